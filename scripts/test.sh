@@ -1,0 +1,24 @@
+#!/bin/bash
+# Builds everything from scratch and runs every test: the native core tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows tests and the end-to-end
+# tests under Wine on a virtual X display.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+
+eval "$(scripts/wine-env.sh ensure)"
+trap 'scripts/wine-env.sh stop' EXIT
+
+status=0
+ctest --preset native -j "$jobs" || status=1
+ctest --preset windows -j "$jobs" || status=1
+exit $status

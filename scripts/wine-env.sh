@@ -1,0 +1,85 @@
+#!/bin/bash
+# Prepares (once) and describes the Wine environment the Windows tests run in:
+# a virtual X display, a fresh Wine prefix under the build folder and a persistent
+# wineserver. Prints shell assignments for DISPLAY, WINEPREFIX and friends.
+#
+#   wine-env.sh ensure   start what is missing, then print the assignments
+#   wine-env.sh stop     end the wineserver and the X server
+#
+# PULSELLO_WINE_STATE selects the state folder (default: build/wine in the checkout), so
+# several checkouts or developers on one machine do not share a display.
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+state=${PULSELLO_WINE_STATE:-$repo/build/wine}
+mkdir -p "$state"
+prefix=$state/prefix
+
+print_env() {
+    echo "export DISPLAY=:$(cat "$state/display")"
+    echo "export WINEPREFIX=$prefix"
+    echo "export WINEDEBUG=-all"
+    echo "export WINEDLLOVERRIDES='mscoree,mshtml='"
+    # Command-line arguments and Unicode text reads survive only under a UTF-8 locale.
+    echo "export LANG=C.UTF-8"
+    echo "export LC_ALL=C.UTF-8"
+}
+
+display_alive() {
+    [[ -f $state/display && -f $state/xvfb.pid ]] || return 1
+    local pid
+    pid=$(cat "$state/xvfb.pid")
+    kill -0 "$pid" 2>/dev/null && [[ -S /tmp/.X11-unix/X$(cat "$state/display") ]]
+}
+
+start_display() {
+    local n=91
+    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+    # setsid: the server must outlive the test process that happened to start it.
+    setsid Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -ac </dev/null >/dev/null 2>&1 &
+    echo $! >"$state/xvfb.pid"
+    echo "$n" >"$state/display"
+    for _ in $(seq 1 100); do
+        [[ -S /tmp/.X11-unix/X$n ]] && return 0
+        sleep 0.1
+    done
+    echo "wine-env: Xvfb :$n did not start" >&2
+    exit 1
+}
+
+ensure() {
+    exec 9>"$state/lock"
+    flock 9
+    display_alive || start_display
+    eval "$(print_env)"
+    # Started before wineboot so that every later Wine process finds it. Output goes to
+    # /dev/null: a wineserver that inherits a pipe keeps it open for its whole life and hangs
+    # whoever reads that pipe. A second start while one runs exits at once.
+    setsid wineserver -p </dev/null >/dev/null 2>&1 || true
+    if [[ ! -f $state/prefix.ready ]]; then
+        wineboot -i </dev/null >/dev/null 2>&1 || true
+        touch "$state/prefix.ready"
+    fi
+    flock -u 9
+    print_env
+}
+
+stop() {
+    if [[ -f $state/display ]]; then
+        eval "$(print_env)"
+        wineserver -k </dev/null >/dev/null 2>&1 || true
+    fi
+    if [[ -f $state/xvfb.pid ]]; then
+        kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+    fi
+    rm -f "$state/xvfb.pid" "$state/display"
+}
+
+case ${1:-ensure} in
+ensure) ensure ;;
+stop) stop ;;
+*)
+    echo "usage: wine-env.sh ensure|stop" >&2
+    exit 64
+    ;;
+esac
