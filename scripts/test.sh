@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds everything from scratch and runs every test: the native core tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Windows tests and the end-to-end
-# tests under Wine on a virtual X display.
+# tests under Wine on a virtual X display, and a short smoke of every fuzz target.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
@@ -21,4 +21,6 @@ trap 'scripts/wine-env.sh stop' EXIT
 status=0
 ctest --preset native -j "$jobs" || status=1
 ctest --preset windows -j "$jobs" || status=1
+# A short smoke of every fuzz target; the long runs are done by hand (scripts/fuzz.sh 600).
+scripts/fuzz.sh "${PULSELLO_FUZZ_SECONDS:-30}" || status=1
 exit $status
