@@ -1,0 +1,82 @@
+#include "app/startup_win32.h"
+
+#include "app/in_out_error.h"
+#include "app/unhandled_error.h"
+#include "common/texts.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace pulsello {
+
+namespace {
+
+std::uint32_t OffsetInModule(const void* code) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCSTR>(code), &module)) {
+        module = GetModuleHandleA(nullptr);
+    }
+    const auto offset =
+        reinterpret_cast<std::uintptr_t>(code) - reinterpret_cast<std::uintptr_t>(module);
+    return static_cast<std::uint32_t>(offset);
+}
+
+// The place of a failure as an offset into the executable: on 64 bits only an offset fits
+// the box's eight digits. Frame 0 is the code that called CaptureCodeAddress.
+std::uint32_t CaptureCodeAddress(unsigned long framesToSkip) {
+    void* frame = nullptr;
+    if (RtlCaptureStackBackTrace(framesToSkip + 1, 1, &frame, nullptr) != 1) {
+        return 0;
+    }
+    return OffsetInModule(frame);
+}
+
+std::string ModulePath() {
+    std::vector<char> path(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            return std::string(path.data(), length);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+} // namespace
+
+std::string Win32StartupKernel::ExeName() {
+    return ModulePath();
+}
+
+void Win32StartupKernel::ChangeCurrentFolder(const std::string& folder) {
+    if (!SetCurrentDirectoryA(folder.c_str())) {
+        const DWORD error = GetLastError();
+        throw InOutError(error, CaptureCodeAddress(0));
+    }
+}
+
+MutexHandle Win32StartupKernel::CreateNamedMutex(const char* name, bool initialOwner) {
+    HANDLE mutex = CreateMutexA(nullptr, initialOwner ? TRUE : FALSE, name);
+    lastError_ = GetLastError();
+    return reinterpret_cast<MutexHandle>(mutex);
+}
+
+void Win32StartupKernel::CloseHandle(MutexHandle handle) {
+    ::CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+
+int ReportUnhandledError(const std::exception& error) {
+    const std::string text = UnhandledErrorText(error, ModulePath(), CaptureCodeAddress(1));
+    MessageBoxA(nullptr, text.c_str(), texts::kApplicationErrorCaption,
+                MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    return 1;
+}
+
+} // namespace pulsello
