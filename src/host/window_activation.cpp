@@ -1,0 +1,61 @@
+#include "host/window_activation.h"
+
+#include "common/error.h"
+
+#include <cstring>
+
+namespace pulsello {
+
+WindowHandle FoundWindow = kNoWindow;
+
+namespace {
+
+// Only 'a'..'z' fold: accented letters above 0x7F must match exactly, whatever the code page.
+unsigned char FoldAscii(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 0x20) : c;
+}
+
+} // namespace
+
+int MatchTitlePrefix(WindowSystem& windows, WindowHandle window, const char* title) {
+    // Zero-filled so that a platform that writes nothing still leaves a terminated text.
+    char windowTitle[kWindowTitleBufferSize] = {};
+    windows.GetWindowTitle(window, windowTitle, kWindowTitleMaxCount);
+
+    const std::size_t length = std::strlen(title);
+    // The window title's terminator takes part: a shorter title differs at its terminator,
+    // which also keeps the scan inside the buffer for search titles longer than it.
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto wanted = static_cast<unsigned char>(title[i]);
+        const auto found = static_cast<unsigned char>(windowTitle[i]);
+        if (FoldAscii(wanted) != FoldAscii(found))
+            return 1;
+    }
+    FoundWindow = window;
+    return 0;
+}
+
+bool ActivateWindowByTitle(WindowSystem& windows, const char* title) {
+    try {
+        FoundWindow = windows.FindWindowByTitle(title);
+        if (FoundWindow == kNoWindow) {
+            windows.EnumerateWindows([&windows, title](WindowHandle window) {
+                return MatchTitlePrefix(windows, window, title) != 0;
+            });
+        }
+        if (FoundWindow == kNoWindow)
+            return false;
+
+        const WindowHandle window = FoundWindow;
+        // The window's own handle as lParam, as the hot-key activation path passes it.
+        const auto self = static_cast<std::intptr_t>(window);
+        windows.SendSysCommand(window, kScHotKey, self);
+        windows.SendSysCommand(window, kScRestore, self);
+        windows.SetForeground(window);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+} // namespace pulsello

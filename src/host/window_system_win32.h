@@ -1,0 +1,25 @@
+// Host activation on the real window system.
+#pragma once
+
+#include "host/window_system.h"
+
+namespace pulsello {
+
+// FindWindowA, EnumWindows with GetWindowTextA, SendMessageA and SetForegroundWindow, each
+// with the arguments host activation names. A window handle value is the HWND's bits.
+class Win32WindowSystem : public WindowSystem {
+public:
+    WindowHandle FindWindowByTitle(const char* title) override;
+    void EnumerateWindows(const std::function<bool(WindowHandle window)>& visit) override;
+    void GetWindowTitle(WindowHandle window, char* buffer, int maxCount) override;
+    void SendSysCommand(WindowHandle window, unsigned command, std::intptr_t lParam) override;
+    void SetForeground(WindowHandle window) override;
+};
+
+// ActivateWindowByTitle on the real window system.
+bool ActivateWindowByTitle(const char* title);
+
+// Activates the host application's window, titled "Ombrivela".
+bool ActivateHostWindow();
+
+} // namespace pulsello
