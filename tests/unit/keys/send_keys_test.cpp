@@ -90,6 +90,9 @@ const Case kCases[] = {
     {"A", {kShiftDown, kADown, kAUp, kShiftUp}},
     {"}", kLiteralCloseBrace},
     {"~", {kEnterDown, kEnterUp}},
+    // A layout key with Shift and Ctrl: released in the order pressed, not reversed.
+    {"\x1E", {kShiftDown, kCtrlDown, Key(0x36, 0x07, 0), Key(0x36, 0x07, 2), kShiftUp, kCtrlUp}},
+    {"\n", {kCtrlDown, kEnterDown, kEnterUp, kCtrlUp}},
     // Pending modifiers: released after the next key pressed, or at the end.
     {"+a", {kShiftDown, kADown, kAUp, kShiftUp}},
     {"+ab", {kShiftDown, kADown, kAUp, kShiftUp, kBDown, kBUp}},
@@ -104,7 +107,7 @@ const Case kCases[] = {
     {"(+ab)", {kShiftDown, kADown, kAUp, kBDown, kBUp, kShiftUp}},
     {"(+A)", {kShiftDown, kShiftDown, kADown, kAUp, kShiftUp, kShiftUp}},
     {"(+{TAB})", {kShiftDown, kTabDown, kTabUp, kShiftUp}},
-    {"((+a)b)", {kShiftDown, kADown, kAUp, kShiftUp, kBDown, kBUp}},
+    {"((+ab)x)", {kShiftDown, kADown, kAUp, kBDown, kBUp, kShiftUp, kXDown, kXUp}},
     {"+(a", {kShiftDown, kADown, kAUp}},
     {"(+a", {kShiftDown, kADown, kAUp}},
     {")", {}},
@@ -272,6 +275,26 @@ TEST(SendKeySequenceTest, BadCountThrowsBeforePressingAndLeavesModifiersDown) {
         }
         EXPECT_EQ(EffectLines(sink), expected);
     }
+}
+
+// A layout that types the euro sign with AltGr (Ctrl+Alt) and E, as the Italian one does.
+class EuroLayout final : public KeyLayout {
+public:
+    ShiftedKey KeyOfChar(char c) const override {
+        return c == '\x80' ? ShiftedKey{0x0645} : UsLayout::Instance().KeyOfChar(c);
+    }
+    std::uint32_t ScanCodeOf(VirtualKey vk) const override {
+        return UsLayout::Instance().ScanCodeOf(vk);
+    }
+};
+
+TEST(SendKeySequenceTest, HoldsTheLayoutsModifiersAroundTheKeyAndPendingOnesAfter) {
+    const EuroLayout layout;
+    RecordingKeySink sink(layout);
+    EXPECT_TRUE(SendKeySequence("+{\x80 2}", false, sink));
+    EXPECT_EQ(EffectLines(sink), Join({{kShiftDown, kCtrlDown, kAltDown},
+                                       Repeat({Key(0x45, 0x12, 0), Key(0x45, 0x12, 2)}, 2),
+                                       {kCtrlUp, kAltUp, kShiftUp}}));
 }
 
 // A sink whose message pump runs a whole second sequence, as a second tap handled inside the
