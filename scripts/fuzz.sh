@@ -8,7 +8,7 @@ cd "$repo"
 seconds=${1:-30}
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "$(nproc)" --target fuzzers
 
 status=0
 for fuzzer in build/fuzz/bin/fuzz_*; do
