@@ -37,8 +37,11 @@ void Win32KeyEventSink::ToggleNumLock() {
 }
 
 void Win32KeyEventSink::PumpKeyboardMessages() {
+    // 0x0100 to 0x0108, the classic keyboard range; WM_UNICHAR (0x0109) and all else stay
+    // queued.
+    constexpr UINT kLastKeyboardMessage = 0x0108;
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, WM_KEYFIRST, 0x0108, PM_REMOVE)) {
+    while (::PeekMessageA(&msg, nullptr, WM_KEYDOWN, kLastKeyboardMessage, PM_REMOVE)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }

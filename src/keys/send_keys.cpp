@@ -154,8 +154,8 @@ private:
 
     void PressKey(VirtualKey vk, std::uint16_t count, bool withRelease) {
         if (vk == vk::kNumLock) {
-            // Sent as an event, Num Lock would reach the system toggle but not this thread's
-            // keyboard state, which is what the focused window reads.
+            // Num Lock is flipped in this thread's keyboard state instead of being typed, so the
+            // focused window never sees a Num Lock key press, whatever the count.
             sink_.ToggleNumLock();
             return;
         }
