@@ -3,7 +3,8 @@
 // Runs the key-sequence interpreter without sending anything and prints what it would do,
 // one line per call: "key VK SCAN FLAGS", "numlock", "pump" (only with --pump), "box TEXT",
 // then "result true|false" (exit 0) or "error TEXT" when the sequence raises an error
-// (exit 2). Off Windows the US-English layout answers; on Windows, the active one.
+// (exit 2). SEQUENCE is taken byte for byte, as Windows-1252 text. Off Windows the
+// US-English layout answers; on Windows, the active one.
 
 #include "common/error.h"
 #include "keys/recording_key_sink.h"
