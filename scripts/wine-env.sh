@@ -54,11 +54,17 @@ ensure() {
     eval "$(print_env)"
     # Started before wineboot so that every later Wine process finds it. Output goes to
     # /dev/null: a wineserver that inherits a pipe keeps it open for its whole life and hangs
-    # whoever reads that pipe. A second start while one runs exits at once.
-    setsid wineserver -p </dev/null >/dev/null 2>&1 || true
+    # whoever reads that pipe. The same holds for Wine's service processes, which a fresh
+    # server would otherwise start inside the first test (under ctest's output pipe), so
+    # wineboot starts them here whenever the server is new. Exit status 2 means a server for
+    # this prefix is already running.
+    local server=0
+    setsid wineserver -p </dev/null >/dev/null 2>&1 || server=$?
     if [[ ! -f $state/prefix.ready ]]; then
         wineboot -i </dev/null >/dev/null 2>&1 || true
         touch "$state/prefix.ready"
+    elif [[ $server -eq 0 ]]; then
+        wineboot </dev/null >/dev/null 2>&1 || true
     fi
     flock -u 9
     print_env
