@@ -1,0 +1,68 @@
+// The keypad window, TTastieraForm: the form, its panel, its image list and its 50 keys, built
+// from the layout table, with the event handlers the keys and the form are wired to.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "ui/form_win32.h"
+#include "ui/glow_button_win32.h"
+#include "ui/gradient_panel_win32.h"
+#include "ui/png_image_list_win32.h"
+#include "ui/tooltip_win32.h"
+
+namespace pulsello {
+
+class TTastieraForm : public Form {
+public:
+    TTastieraForm();
+    ~TTastieraForm() override;
+
+    // The components, by their designer names. Keys() is in the table's (creation) order.
+    PngImageList& PngImageList1() { return pngImageList1_; }
+    GradientPanel& Panel1() { return panel1_; }
+    std::span<const std::unique_ptr<GlowButton>> Keys() const { return keys_; }
+    // nullptr for a name that is not one of the 50 keys.
+    GlowButton* Key(std::string_view name) const;
+    GlowButton& PCapsLock() const { return *pCapsLock_; }
+    GlowButton& PMinMax() const { return *pMinMax_; }
+    GlowButton& PUscita() const { return *pUscita_; }
+    Tooltip& Hints() { return hints_; }
+
+    // Event handlers, wired as designed.
+    void FormCreate(Component& sender);
+    void FormShow(Component& sender);
+    void FormClose(Component& sender, CloseAction& action);
+    void Panel1MouseDown(GradientPanel& sender, MouseButton button, unsigned shift, int x, int y);
+    void PQ1Click(GlowButton& sender);
+    void PCapsLockClick(GlowButton& sender);
+    void PMinMaxClick(GlowButton& sender);
+    void PUscitaClick(GlowButton& sender);
+    void PMinMaxMouseEnter(GlowButton& sender);
+
+protected:
+    void CreateParams(WindowCreateParams& params) override;
+    void CreateComponents() override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Every proposed move or resize of the window passes here before it takes effect.
+    void SnapToWorkArea(WINDOWPOS& position);
+
+private:
+    PngImageList pngImageList1_;
+    GradientPanel panel1_;
+    std::vector<std::unique_ptr<GlowButton>> keys_;
+    GlowButton* pCapsLock_ = nullptr;
+    GlowButton* pMinMax_ = nullptr;
+    GlowButton* pUscita_ = nullptr;
+    Tooltip hints_;
+};
+
+// The one keypad window of the process; null until Application::CreateForm has made it.
+extern TTastieraForm* TastieraForm;
+
+} // namespace pulsello

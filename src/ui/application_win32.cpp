@@ -1,0 +1,130 @@
+#include "ui/application_win32.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "ui/app_title.h"
+#include "ui/error_box_text.h"
+#include "ui/message_dialogs_win32.h"
+
+namespace pulsello {
+namespace {
+
+Application* current = nullptr;
+
+} // namespace
+
+Application::Application()
+    : exeName_(RunningExecutablePath()), title_(DefaultApplicationTitle(exeName_)) {
+    if (current != nullptr) {
+        throw std::logic_error("a second Application object");
+    }
+    current = this;
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    window_.Create(title_);
+}
+
+Application::~Application() {
+    // Forms go first, newest first, while their owner window still exists.
+    while (!forms_.empty()) {
+        forms_.pop_back();
+    }
+    mainForm_ = nullptr;
+    window_.DestroyHandle();
+    current = nullptr;
+}
+
+Application* Application::Current() {
+    return current;
+}
+
+void Application::HiddenWindow::Create(const std::string& title) {
+    WindowCreateParams params;
+    params.className = "TApplication";
+    params.caption = title;
+    // A zero-size pop-up with a caption: invisible on screen, yet an unowned visible
+    // top-level window, so it carries the taskbar button for all the forms it owns.
+    params.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+    params.x = GetSystemMetrics(SM_CXSCREEN) / 2;
+    params.y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    CreateHandle(params);
+}
+
+LRESULT Application::HiddenWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        // "Close window" on the taskbar button: closing the main form ends the program.
+        if (Application* application = Application::Current();
+            application != nullptr && application->MainForm() != nullptr) {
+            application->MainForm()->Close();
+        }
+        return 0;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+}
+
+void Application::Run() {
+    if (mainForm_ != nullptr) {
+        ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+        mainForm_->Show();
+    }
+    while (!terminated_) {
+        if (!ProcessMessage() && !terminated_) {
+            WaitMessage();
+        }
+    }
+}
+
+void Application::ProcessMessages() {
+    while (ProcessMessage()) {
+    }
+}
+
+void Application::Terminate() {
+    PostQuitMessage(0);
+}
+
+bool Application::ProcessMessage() {
+    MSG message{};
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        return false;
+    }
+    if (message.message == WM_QUIT) {
+        terminated_ = true;
+        return true;
+    }
+    try {
+        if (!IsDialogKey(message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    } catch (const std::exception& error) {
+        // A dialog key runs a click handler outside any window procedure.
+        ShowException(error);
+    }
+    return true;
+}
+
+bool Application::IsDialogKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN) {
+        return false;
+    }
+    auto* form = dynamic_cast<Form*>(Window::FromHandle(GetAncestor(message.hwnd, GA_ROOT)));
+    return form != nullptr && form->DialogKey(message.wParam, message.lParam);
+}
+
+void Application::ShowException(const std::exception& error) {
+    const std::string text = ErrorBoxText(error.what());
+    const std::string title = current != nullptr ? current->Title() : RunningApplicationTitle();
+    // Modal to the window the user is working with, so the keypad takes no taps while the box
+    // is up; with no such window, to every window of the thread.
+    HWND owner = GetActiveWindow();
+    if (owner == nullptr && current != nullptr && current->MainForm() != nullptr) {
+        owner = current->MainForm()->Handle();
+    }
+    MessageBoxA(owner, text.c_str(), title.c_str(),
+                MB_OK | MB_ICONERROR | (owner == nullptr ? MB_TASKMODAL : 0));
+}
+
+} // namespace pulsello

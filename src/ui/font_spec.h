@@ -1,0 +1,18 @@
+// A font as a design names it.
+#pragma once
+
+#include <string>
+
+#include "ui/glow_appearance.h"
+
+namespace pulsello {
+
+struct FontSpec {
+    std::string name = "Tahoma";
+    // Negative: the character height in design pixels (-11 is about 8 points at 96 DPI).
+    int height = -11;
+    Colour colour = 0;
+    bool bold = false;
+};
+
+} // namespace pulsello

@@ -1,0 +1,210 @@
+#include "ui/form_win32.h"
+
+#include <system_error>
+
+#include "common/scale.h"
+#include "ui/application_win32.h"
+
+namespace pulsello {
+
+Form::Form(std::string name) : Window(std::move(name)) {}
+
+Form::~Form() = default;
+
+void Form::SetDesignClientSize(int width, int height) {
+    designClientWidth_ = width;
+    designClientHeight_ = height;
+}
+
+void Form::SetDesignPosition(int left, int top) {
+    designLeft_ = left;
+    designTop_ = top;
+}
+
+void Form::SetAlphaBlend(bool on, BYTE value) {
+    alphaBlend_ = on;
+    alphaBlendValue_ = value;
+}
+
+void Form::CreateParams(WindowCreateParams& params) {
+    params.className = Name().empty() ? std::string("TForm") : "T" + Name();
+    params.caption.clear();
+    params.style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPSIBLINGS |
+                   WS_CLIPCHILDREN;
+    params.exStyle = WS_EX_CONTROLPARENT;
+    params.x = Scale(designLeft_);
+    params.y = Scale(designTop_);
+    Application* application = Application::Current();
+    params.parent = application != nullptr ? application->Handle() : nullptr;
+}
+
+void Form::Create() {
+    WindowCreateParams params;
+    CreateParams(params);
+    // The design fixes the client area; the frame around it is whatever the final style
+    // gives, so the outer size is worked out only after the hook has had its say.
+    RECT outer{0, 0, Scale(designClientWidth_), Scale(designClientHeight_)};
+    AdjustWindowRectEx(&outer, params.style, FALSE, params.exStyle);
+    params.width = outer.right - outer.left;
+    params.height = outer.bottom - outer.top;
+    CreateHandle(params);
+    if (!HandleAllocated()) {
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
+    }
+    if (alphaBlend_) {
+        // Right after creation, as the framework does it: layered with a constant opacity
+        // and no colour key.
+        SetWindowLongPtrA(Handle(), GWL_EXSTYLE,
+                          GetWindowLongPtrA(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
+        SetLayeredWindowAttributes(Handle(), 0, alphaBlendValue_, LWA_ALPHA);
+    }
+    CreateComponents();
+    if (OnCreate) {
+        OnCreate(*this);
+    }
+}
+
+void Form::Show() {
+    if (Visible()) {
+        return;
+    }
+    if (OnShow) {
+        OnShow(*this);
+    }
+    ShowWindow(Handle(), SW_SHOWNORMAL);
+    UpdateWindow(Handle());
+}
+
+void Form::Close() {
+    CloseAction action = CloseAction::Hide;
+    if (OnClose) {
+        OnClose(*this, action);
+    }
+    if (action == CloseAction::None) {
+        return;
+    }
+    Application* application = Application::Current();
+    if (application != nullptr && application->MainForm() == this) {
+        application->Terminate();
+        return;
+    }
+    switch (action) {
+    case CloseAction::Hide:
+        ShowWindow(Handle(), SW_HIDE);
+        break;
+    case CloseAction::Minimize:
+        ShowWindow(Handle(), SW_MINIMIZE);
+        break;
+    case CloseAction::Free:
+        DestroyHandle();
+        break;
+    case CloseAction::None:
+        break;
+    }
+}
+
+bool Form::Visible() const {
+    return HandleAllocated() && IsWindowVisible(Handle());
+}
+
+RECT Form::BoundsRect() const {
+    RECT rect{};
+    if (HandleAllocated()) {
+        GetWindowRect(Handle(), &rect);
+    }
+    return rect;
+}
+
+int Form::Width() const {
+    const RECT rect = BoundsRect();
+    return rect.right - rect.left;
+}
+
+int Form::Height() const {
+    const RECT rect = BoundsRect();
+    return rect.bottom - rect.top;
+}
+
+void Form::SetBounds(int left, int top, int width, int height) {
+    SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetLeft(int value) {
+    if (value != Left()) {
+        SetBounds(value, Top(), Width(), Height());
+    }
+}
+
+void Form::SetTop(int value) {
+    if (value != Top()) {
+        SetBounds(Left(), value, Width(), Height());
+    }
+}
+
+void Form::SetWidth(int value) {
+    if (value != Width()) {
+        SetBounds(Left(), Top(), value, Height());
+    }
+}
+
+void Form::SetHeight(int value) {
+    if (value != Height()) {
+        SetBounds(Left(), Top(), Width(), value);
+    }
+}
+
+void Form::AddComponent(Component& component) {
+    components_.push_back(&component);
+}
+
+Component* Form::FindComponent(std::string_view name) const {
+    for (Component* component : components_) {
+        if (component->Name() == name) {
+            return component;
+        }
+    }
+    return nullptr;
+}
+
+bool Form::DialogKey(WPARAM virtualKey, LPARAM keyData) {
+    const bool altHeld = (keyData & (LPARAM{1} << 29)) != 0 || GetKeyState(VK_MENU) < 0;
+    if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || altHeld) {
+        return false;
+    }
+    for (Component* component : components_) {
+        if (auto* window = dynamic_cast<Window*>(component);
+            window != nullptr && window->DialogKey(virtualKey, keyData)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Form::Resized(int clientWidth, int clientHeight) {
+    if (clientFill_ != nullptr && clientFill_->HandleAllocated()) {
+        MoveWindow(clientFill_->Handle(), 0, 0, clientWidth, clientHeight, TRUE);
+    }
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
+        // The system's close request takes the same path as a Close call; DefWindowProc
+        // would destroy the window without asking OnClose.
+        Close();
+        return 0;
+    case WM_SIZE:
+        Resized(LOWORD(lParam), HIWORD(lParam));
+        break;
+    case WM_ERASEBKGND:
+        if (clientFill_ != nullptr) {
+            return 1; // the fill covers the client area: erasing first would only flicker
+        }
+        break;
+    default:
+        break;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+}
+
+} // namespace pulsello

@@ -1,0 +1,34 @@
+// One tooltip control serving every control of a form that shows a hint.
+#pragma once
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+
+#include "ui/gdi_win32.h"
+
+namespace pulsello {
+
+class Tooltip {
+public:
+    Tooltip() = default;
+    ~Tooltip();
+    Tooltip(const Tooltip&) = delete;
+    Tooltip& operator=(const Tooltip&) = delete;
+
+    // Creates the control, owned by the form's window.
+    void Create(HWND owner);
+    HWND Handle() const { return window_; }
+
+    // The hint of a control's window. The empty text removes it: nothing is shown for it.
+    void SetText(HWND tool, const std::string& text);
+    // The hint the control currently shows; empty when it has none.
+    std::string Text(HWND tool) const;
+
+private:
+    HWND window_ = nullptr;
+    std::set<HWND> tools_;
+};
+
+} // namespace pulsello

@@ -1,0 +1,114 @@
+#include "ui/window_win32.h"
+
+#include <exception>
+#include <set>
+
+#include "ui/application_win32.h"
+
+namespace pulsello {
+
+Window::Window(std::string name) : Component(std::move(name)) {}
+
+Window::~Window() {
+    DestroyHandle();
+}
+
+void Window::DestroyHandle() {
+    if (handle_ != nullptr) {
+        DestroyWindow(handle_); // WM_NCDESTROY clears handle_
+        handle_ = nullptr;
+    }
+}
+
+Window* Window::FromHandle(HWND window) {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    // Only windows of our own classes carry an object pointer; asking by the window
+    // procedure keeps a foreign window's user data from being taken for one.
+    if (reinterpret_cast<WNDPROC>(GetClassLongPtrA(window, GCLP_WNDPROC)) != WindowProcedure) {
+        return nullptr;
+    }
+    return reinterpret_cast<Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+bool Window::DialogKey(WPARAM, LPARAM) {
+    return false;
+}
+
+void Window::RegisterClassOnce(const WindowCreateParams& params) {
+    static std::set<std::string> registered;
+    if (registered.contains(params.className)) {
+        return;
+    }
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = params.classStyle;
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    // No background brush: every window of ours paints all of its client area itself.
+    windowClass.lpszClassName = params.className.c_str();
+    if (RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {
+        registered.insert(params.className);
+    }
+}
+
+void Window::CreateHandle(const WindowCreateParams& params) {
+    RegisterClassOnce(params);
+    CreateWindowExA(params.exStyle, params.className.c_str(), params.caption.c_str(), params.style,
+                    params.x, params.y, params.width, params.height, params.parent, nullptr,
+                    GetModuleHandleA(nullptr), this);
+    // handle_ was set at WM_NCCREATE, before any message that a handler could act on.
+}
+
+LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefaultHandler(message, wParam, lParam);
+}
+
+LRESULT Window::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(handle_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* self = nullptr;
+    if (message == WM_NCCREATE) {
+        self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->handle_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    }
+    if (self == nullptr) {
+        // Messages before WM_NCCREATE (WM_GETMINMAXINFO) and after WM_NCDESTROY.
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    try {
+        result = self->HandleMessage(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        // An exception must not unwind through the system's dispatch code: it stops here,
+        // is shown, and the program goes on with the next message.
+        ReportMessageError(error);
+        result = 0;
+    } catch (...) {
+        // Nothing that describes itself can be shown; carrying on would hide the fault.
+        std::terminate();
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        self->handle_ = nullptr;
+    }
+    return result;
+}
+
+void ReportMessageError(const std::exception& error) noexcept {
+    try {
+        Application::ShowException(error);
+    } catch (...) {
+        // Showing the error failed (out of memory): the error stays unreported rather than
+        // escaping into the system's code.
+    }
+}
+
+} // namespace pulsello

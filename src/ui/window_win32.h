@@ -1,0 +1,73 @@
+// The base of every window of the GUI layer: one window procedure for all of them, which
+// finds the C++ object of a window and hands it the message. Errors thrown while a message is
+// handled stop there, at the boundary between our code and the system's message dispatch,
+// and are shown by the application's error box.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/component.h"
+
+namespace pulsello {
+
+// What CreateWindowExA is given, gathered first so that a subclass can change it (the form's
+// CreateParams hook) before the window exists.
+struct WindowCreateParams {
+    std::string className;
+    UINT classStyle = 0;
+    std::string caption;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    HWND parent = nullptr; // the parent of a child window, the owner of a top-level one
+};
+
+class Window : public Component {
+public:
+    ~Window() override;
+
+    HWND Handle() const { return handle_; }
+    bool HandleAllocated() const { return handle_ != nullptr; }
+
+    // The object behind a window of ours; nullptr for any other window.
+    static Window* FromHandle(HWND window);
+
+    // Destroys the window (and with it its children) while the object lives on. A derived
+    // class calls this from its destructor, so that the messages destruction sends still
+    // reach a whole object.
+    void DestroyHandle();
+
+    // A key that the message loop offers to a form before dispatching it (Esc for a Cancel
+    // button). True when it was used up.
+    virtual bool DialogKey(WPARAM virtualKey, LPARAM keyData);
+
+protected:
+    explicit Window(std::string name = {});
+
+    void CreateHandle(const WindowCreateParams& params);
+
+    // The one place where a window of ours sees its messages. An override unpacks the
+    // parameters of the messages it cares about, calls a named handler and falls back to
+    // the base class for the rest.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    static void RegisterClassOnce(const WindowCreateParams& params);
+
+    HWND handle_ = nullptr;
+};
+
+// Shows an error that reached the message boundary (see Application::ShowException) and
+// lets the program go on.
+void ReportMessageError(const std::exception& error) noexcept;
+
+} // namespace pulsello

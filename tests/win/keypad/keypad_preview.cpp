@@ -1,0 +1,86 @@
+// Shows the keypad window as designed, for looking at it (screenshots under Xvfb). Not a test.
+//
+//   keypad_preview [--column] [--caps] [--hot NAME] [--press NAME] [--seconds N] [--at X Y]
+//
+// --column   the window 50 pixels wide, as the keypad runs, with a thin border and no title bar
+// --caps     the Caps key latched down
+// --hot, --press  draw one key as if the pointer were over it, or pressing it
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "keypad/tastiera_form_win32.h"
+#include "ui/application_win32.h"
+
+namespace pulsello {
+namespace {
+
+bool column = false;
+
+// The shape the keypad window takes when it runs: a pop-up with a one-pixel border.
+class PreviewForm : public TTastieraForm {
+protected:
+    void CreateParams(WindowCreateParams& params) override {
+        TTastieraForm::CreateParams(params);
+        if (column) {
+            params.style = (params.style | WS_POPUP) & ~WS_DLGFRAME;
+        }
+    }
+};
+
+} // namespace
+} // namespace pulsello
+
+int main(int argc, char** argv) {
+    using namespace pulsello;
+    bool caps = false;
+    std::string hot;
+    std::string press;
+    int seconds = 60;
+    int x = 10;
+    int y = 10;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--column") {
+            column = true;
+        } else if (arg == "--caps") {
+            caps = true;
+        } else if (arg == "--hot" && i + 1 < argc) {
+            hot = argv[++i];
+        } else if (arg == "--press" && i + 1 < argc) {
+            press = argv[++i];
+        } else if (arg == "--seconds" && i + 1 < argc) {
+            seconds = std::atoi(argv[++i]);
+        } else if (arg == "--at" && i + 2 < argc) {
+            x = std::atoi(argv[++i]);
+            y = std::atoi(argv[++i]);
+        }
+    }
+
+    Application application;
+    PreviewForm* form = nullptr;
+    application.CreateForm(form);
+    form->PCapsLock().SetDown(caps);
+    RECT bounds = form->BoundsRect();
+    SetWindowPos(form->Handle(), nullptr, x, y, column ? 50 : bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    auto post = [](GlowButton* key, UINT message, WPARAM keys) {
+        if (key != nullptr) {
+            PostMessageA(key->Handle(), message, keys, MAKELPARAM(5, 5));
+        }
+    };
+    if (GlowButton* key = form->Key(hot)) {
+        RECT r{};
+        GetWindowRect(key->Handle(), &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    post(form->Key(press), WM_LBUTTONDOWN, MK_LBUTTON);
+    SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000,
+             [](HWND, UINT, UINT_PTR, DWORD) { Application::Current()->Terminate(); });
+    std::printf("ready\n");
+    std::fflush(stdout);
+    application.Run();
+    return 0;
+}
