@@ -1,0 +1,117 @@
+#!/bin/bash
+# The demo: builds Pulsello.exe and the stand-in host, puts them side by side in build/demo/
+# as a user installs them (the one executable in the folder of ombrivela.exe), and starts the
+# host, then Pulsello, under Wine.
+#
+# With a usable X display ($DISPLAY), both run there until Pulsello is closed. Without one,
+# they run on a virtual display; a screenshot is saved, its path printed, and everything is
+# stopped again.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+
+say() { echo "run: $*"; }
+
+scripts/install-deps.sh
+
+build=$repo/build/windows
+cmake --preset windows >/dev/null
+if ! ninja -C "$build" -t query Pulsello >/dev/null 2>&1; then
+    say "Pulsello.exe is not built yet: this checkout does not define its program target" >&2
+    say "(src/app/win_main_win32.cpp, the GUI layer and the keypad window are needed)." >&2
+    exit 1
+fi
+cmake --build --preset windows --target Pulsello ombrivela -j "$(nproc)"
+
+demo=$repo/build/demo
+mkdir -p "$demo"
+cp "$build/bin/Pulsello.exe" "$demo/Pulsello.exe"
+cp "$build/bin/ombrivela.exe" "$demo/ombrivela.exe"
+say "installed in $demo: Pulsello.exe beside ombrivela.exe"
+
+# Waits up to $1 seconds for a visible X window whose WM_CLASS (Wine sets it to the
+# executable's file name) matches $2; prints nothing.
+wait_for_window() {
+    local deadline=$((SECONDS + $1))
+    while ((SECONDS < deadline)); do
+        if xdotool search --onlyvisible --classname "$2" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+pids=()
+stop_programs() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    pids=()
+}
+
+start_host() {
+    (cd "$demo" && exec wine ombrivela.exe >"$demo/ombrivela.log" 2>&1) &
+    pids+=($!)
+    if ! wait_for_window 60 '^ombrivela\.exe$'; then
+        say "the stand-in host did not show its window; see $demo/ombrivela.log" >&2
+        return 1
+    fi
+}
+
+if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
+    # A private prefix, so that the user's own ~/.wine is left alone.
+    export WINEPREFIX=$repo/build/demo-wine
+    export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LANG=C.UTF-8 LC_ALL=C.UTF-8
+    if [[ ! -f $WINEPREFIX/.pulsello-ready ]]; then
+        say "preparing the Wine prefix $WINEPREFIX (once)"
+        mkdir -p "$WINEPREFIX"
+        wineboot -i </dev/null >/dev/null 2>&1 || true
+        touch "$WINEPREFIX/.pulsello-ready"
+    fi
+    trap 'stop_programs; wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
+    trap 'exit 130' INT TERM
+    start_host
+    say "Pulsello is starting on display $DISPLAY; close it (or press Ctrl-C) to end the demo."
+    (cd "$demo" && exec wine Pulsello.exe >"$demo/pulsello.log" 2>&1) &
+    pids+=($!)
+    # In the background with `wait`, so that Ctrl-C reaches the trap at once.
+    status=0
+    wait "${pids[-1]}" || status=$?
+    say "Pulsello.exe ended with exit code $status"
+    exit 0
+fi
+
+# No display: a virtual one of our own, stopped again at the end.
+export PULSELLO_WINE_STATE=${PULSELLO_WINE_STATE:-$repo/build/demo-wine-state}
+say "no X display: using a virtual display (Wine state in $PULSELLO_WINE_STATE)"
+eval "$(scripts/wine-env.sh ensure)"
+trap 'stop_programs; scripts/wine-env.sh stop' EXIT
+trap 'exit 130' INT TERM
+start_host
+(cd "$demo" && exec wine Pulsello.exe >"$demo/pulsello.log" 2>&1) &
+pids+=($!)
+if ! wait_for_window 60 '^[Pp]ulsello\.exe$'; then
+    say "Pulsello showed no window; see $demo/pulsello.log" >&2
+    exit 1
+fi
+
+# Painting follows the window's appearance: take screenshots until two in a row agree.
+shot=$demo/screenshot.png
+previous=$demo/screenshot-previous.png
+import -window root "$previous"
+deadline=$((SECONDS + 20))
+while :; do
+    sleep 0.5
+    import -window root "$shot"
+    if cmp -s "$shot" "$previous" || ((SECONDS >= deadline)); then
+        break
+    fi
+    mv "$shot" "$previous"
+done
+rm -f "$previous"
+say "screenshot of the host and Pulsello side by side: $shot"
