@@ -3,7 +3,9 @@
 #include "e2e/harness/paths.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <utility>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -73,6 +75,7 @@ WineProcess WineProcess::Start(const std::filesystem::path& exe, LaunchOptions o
     const WineEnvironment& wine = WineEnvironment::Shared();
     static std::atomic<int> launchCount{0};
     std::filesystem::path logFile = options.logFile;
+    const bool ownsLog = logFile.empty() && std::getenv("PULSELLO_E2E_KEEP") == nullptr;
     if (logFile.empty()) {
         logFile = ArtifactDir() / (exe.stem().string() + "-" + std::to_string(getpid()) + "-" +
                                    std::to_string(++launchCount) + ".log");
@@ -88,7 +91,34 @@ WineProcess WineProcess::Start(const std::filesystem::path& exe, LaunchOptions o
         process.env[name] = value;
     }
     process.outputFile = logFile;
-    return WineProcess(Subprocess::Start(process), logFile);
+    return WineProcess(Subprocess::Start(process), logFile, ownsLog);
+}
+
+WineProcess::WineProcess(WineProcess&& other) noexcept
+    : process_(std::move(other.process_)), logFile_(std::move(other.logFile_)),
+      ownsLog_(std::exchange(other.ownsLog_, false)) {}
+
+WineProcess& WineProcess::operator=(WineProcess&& other) noexcept {
+    if (this != &other) {
+        End();
+        process_ = std::move(other.process_);
+        logFile_ = std::move(other.logFile_);
+        ownsLog_ = std::exchange(other.ownsLog_, false);
+    }
+    return *this;
+}
+
+WineProcess::~WineProcess() {
+    End();
+}
+
+void WineProcess::End() noexcept {
+    process_.Kill(); // before the log goes, so that nothing writes to it any more
+    if (ownsLog_) {
+        std::error_code ignored;
+        std::filesystem::remove(logFile_, ignored);
+        ownsLog_ = false;
+    }
 }
 
 std::string WineProcess::Log() const {

@@ -33,7 +33,9 @@ struct LaunchOptions {
     std::vector<std::string> args{};
     std::filesystem::path workingDir{}; // empty: the executable's folder
     Environment env{};                  // on top of the Wine environment's variables
-    // Where the process's stdout and stderr go; empty: a log file in ArtifactDir().
+    // Where the process's stdout and stderr go; empty: a log file in ArtifactDir(), removed
+    // with the WineProcess unless PULSELLO_E2E_KEEP is set (quote Log() in a failure message
+    // to keep what matters).
     std::filesystem::path logFile{};
 };
 
@@ -43,6 +45,9 @@ struct LaunchOptions {
 class WineProcess {
 public:
     static WineProcess Start(const std::filesystem::path& exe, LaunchOptions options = {});
+    WineProcess(WineProcess&& other) noexcept;
+    WineProcess& operator=(WineProcess&& other) noexcept;
+    ~WineProcess();
 
     pid_t LinuxPid() const { return process_.Pid(); }
     // The exit code, or nothing when the program still runs at the deadline.
@@ -53,10 +58,12 @@ public:
     std::string Log() const;
 
 private:
-    WineProcess(Subprocess process, std::filesystem::path logFile)
-        : process_(std::move(process)), logFile_(std::move(logFile)) {}
+    void End() noexcept;
+    WineProcess(Subprocess process, std::filesystem::path logFile, bool ownsLog)
+        : process_(std::move(process)), logFile_(std::move(logFile)), ownsLog_(ownsLog) {}
     Subprocess process_;
     std::filesystem::path logFile_;
+    bool ownsLog_ = false;
 };
 
 } // namespace pulsello::e2e
