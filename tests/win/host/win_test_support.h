@@ -1,0 +1,64 @@
+// Small helpers shared by the Windows tests of the host link.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pulsello::test {
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const {
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+};
+// A kernel handle closed on destruction.
+using ScopedHandle = std::unique_ptr<void, HandleCloser>;
+
+// Polls `condition` until it holds or `timeout` passes, letting this thread's window
+// messages run in between. Returns the last result.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Folder of this test executable, with a trailing backslash.
+std::string OwnFolder();
+
+// The build's bin folder, where the stand-in host variants are: this executable's parent.
+std::string HostVariantFolder();
+
+// A fresh empty folder under the temporary folder, removed with its files on destruction.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return path_; } // with a trailing backslash
+
+private:
+    std::string path_;
+};
+
+// Makes `folder` the current folder and restores the previous one on destruction.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// Whole file as bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+
+// Microseconds of QueryPerformanceCounter, the clock of the stand-in host's key log.
+unsigned long long NowMicroseconds();
+
+} // namespace pulsello::test
