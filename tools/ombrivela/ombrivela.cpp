@@ -233,7 +233,7 @@ UniqueFont MakeFont(int pointSize, int weight) {
 constexpr int kMargin = 18;
 constexpr int kLabelWidth = 120;
 constexpr int kEditWidth = 230;
-constexpr int kRowHeight = 26;
+constexpr int kRowHeight = 24;
 constexpr int kRowPitch = 36;
 constexpr int kFirstRow = 62;
 constexpr int kClientWidth = kMargin + kLabelWidth + 10 + kEditWidth + kMargin;
@@ -260,6 +260,7 @@ void CreateControls(HWND window) {
         field.edit =
             AddChild(window, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
                      kMargin + kLabelWidth + 10, y, kEditWidth, kRowHeight, gTextFont.Get());
+        SendMessageW(field.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(4, 4));
         y += kRowPitch;
     }
     gLastFocus = gFields[0].edit;
