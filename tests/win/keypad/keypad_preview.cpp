@@ -1,10 +1,14 @@
 // Shows the keypad window as designed, for looking at it (screenshots under Xvfb). Not a test.
 //
-//   keypad_preview [--column] [--caps] [--hot NAME] [--press NAME] [--seconds N] [--at X Y]
+//   keypad_preview [--column | --popup] [--caps] [--hot NAME] [--press NAME] [--seconds N] [--at X
+//   Y]
+//                  [--log]
 //
-// --column   the window 50 pixels wide, as the keypad runs, with a thin border and no title bar
+// --popup    the window with a thin border and no title bar, as the keypad runs
+// --column   the same, 50 pixels wide
 // --caps     the Caps key latched down
 // --hot, --press  draw one key as if the pointer were over it, or pressing it
+// --log      print the name of each key clicked, on standard output
 #include <windows.h>
 
 #include <cstdio>
@@ -18,13 +22,14 @@ namespace pulsello {
 namespace {
 
 bool column = false;
+bool popup = false;
 
 // The shape the keypad window takes when it runs: a pop-up with a one-pixel border.
 class PreviewForm : public TTastieraForm {
 protected:
     void CreateParams(WindowCreateParams& params) override {
         TTastieraForm::CreateParams(params);
-        if (column) {
+        if (popup) {
             params.style = (params.style | WS_POPUP) & ~WS_DLGFRAME;
         }
     }
@@ -41,10 +46,14 @@ int main(int argc, char** argv) {
     int seconds = 60;
     int x = 10;
     int y = 10;
+    bool log = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--column") {
             column = true;
+            popup = true;
+        } else if (arg == "--popup") {
+            popup = true;
         } else if (arg == "--caps") {
             caps = true;
         } else if (arg == "--hot" && i + 1 < argc) {
@@ -53,6 +62,8 @@ int main(int argc, char** argv) {
             press = argv[++i];
         } else if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atoi(argv[++i]);
+        } else if (arg == "--log") {
+            log = true;
         } else if (arg == "--at" && i + 2 < argc) {
             x = std::atoi(argv[++i]);
             y = std::atoi(argv[++i]);
@@ -63,6 +74,15 @@ int main(int argc, char** argv) {
     PreviewForm* form = nullptr;
     application.CreateForm(form);
     form->PCapsLock().SetDown(caps);
+    if (log) {
+        for (const auto& key : form->Keys()) {
+            key->OnClick = [handler = key->OnClick](GlowButton& sender) {
+                std::printf("click %s%s\n", sender.Name().c_str(), sender.Down() ? " down" : "");
+                std::fflush(stdout);
+                handler(sender);
+            };
+        }
+    }
     RECT bounds = form->BoundsRect();
     SetWindowPos(form->Handle(), nullptr, x, y, column ? 50 : bounds.right - bounds.left,
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
