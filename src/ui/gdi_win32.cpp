@@ -78,9 +78,8 @@ bool FaceInstalled(const std::string& face) {
     }
     std::memcpy(query.lfFaceName, face.c_str(), face.size() + 1);
     bool found = false;
-    HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExA(screen, &query, NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    EnumFontFamiliesExA(screen.Dc(), &query, NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 

@@ -19,8 +19,14 @@ struct GdiObjectCloser {
 struct MemoryDcCloser {
     void operator()(HDC dc) const noexcept { DeleteDC(dc); }
 };
+// A window may already have gone with its owner or parent; destroying it twice is harmless,
+// but asking first keeps the call from touching a handle the system has handed out again.
 struct WindowCloser {
-    void operator()(HWND window) const noexcept { DestroyWindow(window); }
+    void operator()(HWND window) const noexcept {
+        if (IsWindow(window)) {
+            DestroyWindow(window);
+        }
+    }
 };
 
 using UniqueFont = UniqueHandle<HFONT, GdiObjectCloser>;
@@ -64,6 +70,25 @@ public:
 private:
     HDC dc_;
     int saved_;
+};
+
+// GetDC / ReleaseDC as a pair (nullptr: the screen).
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) noexcept : window_(window), dc_(GetDC(window)) {}
+    ~WindowDc() {
+        if (dc_ != nullptr) {
+            ReleaseDC(window_, dc_);
+        }
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+
+    HDC Dc() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
 };
 
 // BeginPaint / EndPaint as a pair.

@@ -19,31 +19,24 @@ TOOLINFOA ToolFor(HWND tool) {
 
 } // namespace
 
-Tooltip::~Tooltip() {
-    // The control is owned by the form's window and may have gone with it already.
-    if (window_ != nullptr && IsWindow(window_)) {
-        DestroyWindow(window_);
-    }
-}
-
 void Tooltip::Create(HWND owner) {
     // TTS_ALWAYSTIP: the keypad is seldom the active window (every tap activates the host),
     // and its hints must show all the same.
-    window_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
+    window_.Reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr));
 }
 
 void Tooltip::SetText(HWND tool, const std::string& text) {
-    if (window_ == nullptr || tool == nullptr) {
+    if (!window_ || tool == nullptr) {
         return;
     }
     TOOLINFOA info = ToolFor(tool);
     const bool known = tools_.contains(tool);
     if (text.empty()) {
         if (known) {
-            SendMessageA(window_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+            SendMessageA(window_.Get(), TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
             tools_.erase(tool);
         }
         return;
@@ -51,20 +44,20 @@ void Tooltip::SetText(HWND tool, const std::string& text) {
     // The control copies the text.
     info.lpszText = const_cast<char*>(text.c_str());
     if (known) {
-        SendMessageA(window_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
-    } else if (SendMessageA(window_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info))) {
+        SendMessageA(window_.Get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+    } else if (SendMessageA(window_.Get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info))) {
         tools_.insert(tool);
     }
 }
 
 std::string Tooltip::Text(HWND tool) const {
-    if (window_ == nullptr || !tools_.contains(tool)) {
+    if (!window_ || !tools_.contains(tool)) {
         return {};
     }
     std::vector<char> buffer(1024, '\0');
     TOOLINFOA info = ToolFor(tool);
     info.lpszText = buffer.data();
-    SendMessageA(window_, TTM_GETTEXTA, buffer.size(), reinterpret_cast<LPARAM>(&info));
+    SendMessageA(window_.Get(), TTM_GETTEXTA, buffer.size(), reinterpret_cast<LPARAM>(&info));
     return buffer.data();
 }
 

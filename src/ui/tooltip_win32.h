@@ -13,13 +13,12 @@ namespace pulsello {
 class Tooltip {
 public:
     Tooltip() = default;
-    ~Tooltip();
     Tooltip(const Tooltip&) = delete;
     Tooltip& operator=(const Tooltip&) = delete;
 
     // Creates the control, owned by the form's window.
     void Create(HWND owner);
-    HWND Handle() const { return window_; }
+    HWND Handle() const { return window_.Get(); }
 
     // The hint of a control's window. The empty text removes it: nothing is shown for it.
     void SetText(HWND tool, const std::string& text);
@@ -27,7 +26,7 @@ public:
     std::string Text(HWND tool) const;
 
 private:
-    HWND window_ = nullptr;
+    UniqueWindow window_; // owned by the form's window too, which may destroy it first
     std::set<HWND> tools_;
 };
 
