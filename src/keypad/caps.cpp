@@ -1,0 +1,46 @@
+#include "keypad/caps.h"
+
+#include <utility>
+
+namespace pulsello {
+
+bool IsCapsLockOn(const KeyboardState& state) {
+    return state[kVkCapital] == 1;
+}
+
+std::string AsciiUpperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+std::string AsciiLowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+void UpdateLetterCaptions(LetterCaptionsPort& keys) {
+    const bool upper = keys.IsCapsKeyDown();
+    const int count = keys.ComponentCount();
+    for (int index = 0; index < count; ++index) {
+        if (!keys.IsGlowButton(index) || keys.Tag(index) != kLetterKeyTag) {
+            continue;
+        }
+        std::string caption = keys.Caption(index);
+        keys.SetCaption(index, upper ? AsciiUpperCase(std::move(caption))
+                                     : AsciiLowerCase(std::move(caption)));
+    }
+}
+
+void PCapsLockClick(LetterCaptionsPort& keys) {
+    UpdateLetterCaptions(keys);
+}
+
+} // namespace pulsello

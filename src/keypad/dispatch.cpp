@@ -1,0 +1,57 @@
+#include "keypad/dispatch.h"
+
+#include "common/texts.h"
+
+namespace pulsello {
+namespace {
+
+struct CommandKey {
+    const char* caption;
+    const char* sequence;
+};
+
+// Compared in this order; the first equal caption wins.
+constexpr CommandKey kCommandKeys[] = {
+    {"cancella", "{BS}"},          {"invio", "{ENTER}"},
+    {"esc", "{ESCAPE}"},           {"campo precedente", "(+{TAB})"},
+    {"campo successivo", "{TAB}"},
+};
+
+const CommandKey* FindCommandKey(const std::string& caption) {
+    for (const CommandKey& key : kCommandKeys) {
+        if (caption == key.caption) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+void PauseAndProcessMessages(TapPort& port) {
+    port.Sleep(kTapPauseMilliseconds);
+    port.ProcessMessages();
+}
+
+} // namespace
+
+void PQ1Click(TapPort& port, const std::function<std::string()>& readCaption) {
+    if (!port.ActivateWindowByTitle(texts::kHostWindowTitle)) {
+        port.ShowMessage(texts::kHostNotRunning);
+        return;
+    }
+    const std::string caption = readCaption();
+    const CommandKey* command = FindCommandKey(caption);
+    port.PlayClickSound(command ? texts::kClickSoundCommand : texts::kClickSoundCharacter);
+    PauseAndProcessMessages(port);
+    std::string sequence;
+    if (command) {
+        sequence = command->sequence;
+    } else if (port.IsCapsKeyDown()) { // read only now: a Caps tap in the pause counts
+        sequence = "(+" + caption + ")";
+    } else {
+        sequence = caption;
+    }
+    port.SendKeySequence(sequence, true);
+    PauseAndProcessMessages(port);
+}
+
+} // namespace pulsello
