@@ -28,6 +28,9 @@ function(pulsello_windows_test name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    # They share one screen, one keyboard focus and one foreground window, so two of them
+    # typing at once would type into each other's windows.
     set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT ${ARG_TIMEOUT}
+                                            RESOURCE_LOCK display
                                             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
