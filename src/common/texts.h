@@ -32,6 +32,18 @@ inline constexpr char kHostNotRunning[] = "Ombrivela non \xE8"
                                           " in esecuzione";
 inline constexpr char kClickSoundCommand[] = "BEEP1";
 inline constexpr char kClickSoundCharacter[] = "BEEP2";
+// The command keys' captions, compared exact and case-sensitive in this order, and the key
+// sequence each sends. Every other caption types itself.
+inline constexpr char kCancellaCaption[] = "cancella";
+inline constexpr char kInvioCaption[] = "invio";
+inline constexpr char kEscCaption[] = "esc";
+inline constexpr char kCampoPrecedenteCaption[] = "campo precedente";
+inline constexpr char kCampoSuccessivoCaption[] = "campo successivo";
+inline constexpr char kCancellaSequence[] = "{BS}";
+inline constexpr char kInvioSequence[] = "{ENTER}";
+inline constexpr char kEscSequence[] = "{ESCAPE}";
+inline constexpr char kCampoPrecedenteSequence[] = "(+{TAB})";
+inline constexpr char kCampoSuccessivoSequence[] = "{TAB}";
 
 // Keypad window.
 inline constexpr char kCollapseHint[] = "Riduci tastierino";

@@ -12,9 +12,11 @@ struct CommandKey {
 
 // Compared in this order; the first equal caption wins.
 constexpr CommandKey kCommandKeys[] = {
-    {"cancella", "{BS}"},          {"invio", "{ENTER}"},
-    {"esc", "{ESCAPE}"},           {"campo precedente", "(+{TAB})"},
-    {"campo successivo", "{TAB}"},
+    {texts::kCancellaCaption, texts::kCancellaSequence},
+    {texts::kInvioCaption, texts::kInvioSequence},
+    {texts::kEscCaption, texts::kEscSequence},
+    {texts::kCampoPrecedenteCaption, texts::kCampoPrecedenteSequence},
+    {texts::kCampoSuccessivoCaption, texts::kCampoSuccessivoSequence},
 };
 
 const CommandKey* FindCommandKey(const std::string& caption) {

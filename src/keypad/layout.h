@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "keypad/caps.h"
 #include "ui/glow_appearance.h"
 
 namespace pulsello {
@@ -86,7 +87,8 @@ struct KeyLayout {
 
 inline constexpr std::string_view kKeyFontName = "Tahoma";
 inline constexpr Colour kKeyFontColour = 12615680; // RGB(0,128,192)
-inline constexpr int kLetterTag = 100;
+// The marker that UpdateLetterCaptions looks for.
+inline constexpr int kLetterTag = kLetterKeyTag;
 
 // The 50 keys in the order the form creates them.
 std::span<const KeyLayout> KeypadKeys();

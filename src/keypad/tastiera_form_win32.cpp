@@ -4,6 +4,10 @@
 
 #include "common/scale.h"
 #include "keypad/layout.h"
+#include "keypad/position_file_win32.h"
+#include "keypad/snapping_win32.h"
+#include "ui/application_win32.h"
+#include "ui/message_dialogs_win32.h"
 
 namespace pulsello {
 
@@ -45,13 +49,19 @@ GlowButton* TTastieraForm::Key(std::string_view name) const {
 }
 
 void TTastieraForm::CreateParams(WindowCreateParams& params) {
-    // The single-border form as designed. The keypad's own window shape is applied here once
-    // the window behaviour is wired in.
     Form::CreateParams(params);
+    // A pop-up with its one-pixel border and no title bar; the system-menu and box bits stay,
+    // with no title bar to show them.
+    params.style |= WS_POPUP;
+    params.style &= ~static_cast<DWORD>(WS_DLGFRAME);
 }
 
 void TTastieraForm::CreateComponents() {
-    hints_.Create(Handle());
+    // The hints belong to the application's window, as the framework's hint window does. A
+    // topmost tooltip owned by the keypad itself is moved along with the keypad's own
+    // z-order changes, and Wine then leaves the keypad below it and not topmost.
+    Application* application = Application::Current();
+    hints_.Create(application != nullptr ? application->Handle() : Handle());
 
     for (std::string_view name : kKeyImageNames) {
         pngImageList1_.AddResource(GetModuleHandleA(nullptr), std::string(name).c_str());
@@ -113,6 +123,11 @@ void TTastieraForm::CreateComponents() {
         AddComponent(*key);
         keys_.push_back(std::move(key));
     }
+
+    letterCaptions_ = std::make_unique<FormLetterCaptions>(*this, *pCapsLock_);
+    windowPort_ = std::make_unique<FormWindowPort>(*this, *pMinMax_);
+    tapPort_ = std::make_unique<FormTapPort>(*pCapsLock_);
+    behaviour_ = std::make_unique<KeypadWindow>(*windowPort_, *letterCaptions_);
 }
 
 LRESULT TTastieraForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -122,41 +137,50 @@ LRESULT TTastieraForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return Form::HandleMessage(message, wParam, lParam);
 }
 
-void TTastieraForm::SnapToWorkArea(WINDOWPOS&) {
-    // Snapping to the work area's edges is wired in with the keypad logic.
+void TTastieraForm::SnapToWorkArea(WINDOWPOS& position) {
+    SnapWindowPos(position);
 }
 
 void TTastieraForm::FormCreate(Component&) {
-    // Start placement and the Caps key's first state are wired in with the keypad logic.
+    behaviour_->FormCreate();
 }
 
 void TTastieraForm::FormShow(Component&) {
-    // Topmost and off the taskbar: wired in with the keypad logic.
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED);
+    // The hidden owner carries the taskbar button; the keypad must not have one.
+    if (Application* application = Application::Current()) {
+        ShowWindow(application->Handle(), SW_HIDE);
+    }
 }
 
 void TTastieraForm::FormClose(Component&, CloseAction&) {
-    // The position file is wired in with the keypad logic.
+    // A failed write throws out of here: the close is abandoned and the error reaches the
+    // message boundary's error box, with the keypad still open.
+    Win32ProfileService profiles;
+    Application* application = Application::Current();
+    behaviour_->FormClose(profiles, application != nullptr ? application->ExeName()
+                                                           : RunningExecutablePath());
 }
 
-void TTastieraForm::Panel1MouseDown(GradientPanel&, MouseButton, unsigned, int, int) {
-    // Dragging and expanding by the background are wired in with the keypad logic.
+void TTastieraForm::Panel1MouseDown(GradientPanel&, MouseButton button, unsigned, int, int) {
+    behaviour_->Panel1MouseDown(button);
 }
 
-void TTastieraForm::PQ1Click(GlowButton&) {
-    // The tap dispatch is wired in with the keypad logic.
+void TTastieraForm::PQ1Click(GlowButton& sender) {
+    ::pulsello::PQ1Click(*tapPort_, [&sender] { return sender.Caption(); });
 }
 
 void TTastieraForm::PCapsLockClick(GlowButton&) {
-    // The button has already flipped its Down state; relabelling the letters is wired in with
-    // the keypad logic.
+    // The button has already flipped its Down state.
+    ::pulsello::PCapsLockClick(*letterCaptions_);
 }
 
 void TTastieraForm::PMinMaxClick(GlowButton&) {
-    // Collapse and expand are wired in with the keypad logic.
+    behaviour_->PMinMaxClick();
 }
 
 void TTastieraForm::PUscitaClick(GlowButton&) {
-    // Closing is wired in with the keypad logic.
+    Close();
 }
 
 void TTastieraForm::PMinMaxMouseEnter(GlowButton&) {

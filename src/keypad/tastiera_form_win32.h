@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "keypad/keypad_window.h"
+#include "keypad/tastiera_ports_win32.h"
 #include "ui/form_win32.h"
 #include "ui/glow_button_win32.h"
 #include "ui/gradient_panel_win32.h"
@@ -32,6 +34,9 @@ public:
     GlowButton& PMinMax() const { return *pMinMax_; }
     GlowButton& PUscita() const { return *pUscita_; }
     Tooltip& Hints() { return hints_; }
+    // The window's own behaviour (placement, collapse and expand, drag, close) over this
+    // form; it exists once the keys do.
+    KeypadWindow& Behaviour() const { return *behaviour_; }
 
     // Event handlers, wired as designed.
     void FormCreate(Component& sender);
@@ -60,6 +65,11 @@ private:
     GlowButton* pMinMax_ = nullptr;
     GlowButton* pUscita_ = nullptr;
     Tooltip hints_;
+    // The logic's ports on this form, made with the keys they reach.
+    std::unique_ptr<FormLetterCaptions> letterCaptions_;
+    std::unique_ptr<FormWindowPort> windowPort_;
+    std::unique_ptr<FormTapPort> tapPort_;
+    std::unique_ptr<KeypadWindow> behaviour_;
 };
 
 // The one keypad window of the process; null until Application::CreateForm has made it.

@@ -8,13 +8,15 @@
 // --column   the same, 50 pixels wide
 // --caps     the Caps key latched down
 // --hot, --press  draw one key as if the pointer were over it, or pressing it
-// --log      print the name of each key clicked, on standard output
+// --log      print the name of each key clicked, on standard output, before its own handler
+//            runs (a typing key looks for the host, as in the program)
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "keypad/layout.h"
 #include "keypad/tastiera_form_win32.h"
 #include "ui/application_win32.h"
 
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     PreviewForm* form = nullptr;
     application.CreateForm(form);
     form->PCapsLock().SetDown(caps);
+    form->PCapsLockClick(form->PCapsLock()); // the letters follow the key
     if (log) {
         for (const auto& key : form->Keys()) {
             key->OnClick = [handler = key->OnClick](GlowButton& sender) {
@@ -83,8 +86,13 @@ int main(int argc, char** argv) {
             };
         }
     }
+    // The form starts as the 50-pixel column; the whole design is as wide as its client area
+    // with the border.
     RECT bounds = form->BoundsRect();
-    SetWindowPos(form->Handle(), nullptr, x, y, column ? 50 : bounds.right - bounds.left,
+    RECT client{};
+    GetClientRect(form->Handle(), &client);
+    const int border = (bounds.right - bounds.left) - client.right;
+    SetWindowPos(form->Handle(), nullptr, x, y, column ? 50 : kFormClientWidth + border,
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
     auto post = [](GlowButton* key, UINT message, WPARAM keys) {
         if (key != nullptr) {

@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "common/scale.h"
 #include "common/texts.h"
+#include "keypad/caps.h"
 #include "keypad/layout.h"
 #include "keypad/tastiera_form_win32.h"
 #include "ui/application_win32.h"
@@ -56,24 +59,72 @@ std::wstring WindowTextW(HWND window) {
     return text;
 }
 
+RECT WorkArea() {
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+// The outer size the designed client area takes inside the keypad's frame.
+SIZE DesignedOuterSize(HWND form) {
+    RECT outer{0, 0, Scale(kFormClientWidth), Scale(kFormClientHeight)};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(form, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(form, GWL_EXSTYLE)));
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+std::string ProfileValue(const std::string& file, const char* key) {
+    char value[64] = {};
+    GetPrivateProfileStringA(texts::kPositionSection, key, "(none)", value, sizeof value,
+                             file.c_str());
+    return value;
+}
+
 class TastieraFormTest : public ::testing::Test {
 protected:
     // One form for all cases, as the program has: building 50 keys and taking them down
-    // again is the slow part of a case under Wine.
+    // again is the slow part of a case under Wine. It is created with Caps Lock on, so the
+    // Caps key starts down; a tap then brings it up for the cases that follow.
     static void SetUpTestSuite() {
+        BYTE keyboard[256] = {};
+        GetKeyboardState(keyboard);
+        keyboard[VK_CAPITAL] = 1;
+        SetKeyboardState(keyboard);
         application_ = new Application();
         application_->CreateForm(TastieraForm);
+        capsDownAtCreation_ = TastieraForm->PCapsLock().Down();
+        for (const auto& key : TastieraForm->Keys()) {
+            captionsAtCreation_.push_back(key->Caption());
+        }
+        Tap(TastieraForm->PCapsLock());
+        keyboard[VK_CAPITAL] = 0;
+        SetKeyboardState(keyboard);
+
+        // Then shown, as the message loop's start does it (a Cancel key takes Esc only on a
+        // visible form).
+        boundsBeforeShow_ = Bounds();
+        ShowWindow(application_->Handle(), SW_SHOWNOACTIVATE);
+        TastieraForm->Show();
     }
     static void TearDownTestSuite() {
         delete application_;
         application_ = nullptr;
     }
 
-    static void Send(GlowButton& key, UINT message, int x, int y, WPARAM keys = 0) {
-        SendMessageA(key.Handle(), message, keys, MAKELPARAM(x, y));
+    static void Send(Window& window, UINT message, int x, int y, WPARAM keys = 0) {
+        SendMessageA(window.Handle(), message, keys, MAKELPARAM(x, y));
     }
+    // A press and a release inside the key: what a finger does.
+    static void Tap(GlowButton& key) {
+        Send(key, WM_LBUTTONDOWN, 4, 4, MK_LBUTTON);
+        Send(key, WM_LBUTTONUP, 4, 4);
+    }
+    static RECT Bounds() { return TastieraForm->BoundsRect(); }
 
     static inline Application* application_ = nullptr;
+    static inline bool capsDownAtCreation_ = false;
+    static inline std::vector<std::string> captionsAtCreation_;
+    static inline RECT boundsBeforeShow_{};
 };
 
 TEST_F(TastieraFormTest, FormAsDesigned) {
@@ -86,19 +137,19 @@ TEST_F(TastieraFormTest, FormAsDesigned) {
     EXPECT_EQ(WindowTextW(form.Handle()), L"");
     EXPECT_EQ(GetWindow(form.Handle(), GW_OWNER), application_->Handle());
 
-    RECT client{};
-    GetClientRect(form.Handle(), &client);
-    EXPECT_EQ(client.right, Scale(kFormClientWidth));
-    EXPECT_EQ(client.bottom, Scale(kFormClientHeight));
-
+    // The single-border form turned into a pop-up with a thin border and no title bar;
+    // nothing else of its style changed.
     const LONG_PTR style = GetWindowLongPtrA(form.Handle(), GWL_STYLE);
     const LONG_PTR exStyle = GetWindowLongPtrA(form.Handle(), GWL_EXSTYLE);
-    const LONG_PTR single = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
-                            WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    EXPECT_EQ(style & single, single);
-    EXPECT_EQ(style & (WS_HSCROLL | WS_VSCROLL), 0) << "no scroll bars";
+    EXPECT_EQ(style & ~WS_VISIBLE, WS_POPUP | WS_BORDER | WS_SYSMENU | WS_MINIMIZEBOX |
+                                       WS_MAXIMIZEBOX | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     EXPECT_NE(exStyle & WS_EX_CONTROLPARENT, 0);
     EXPECT_NE(exStyle & WS_EX_LAYERED, 0);
+    // The frame is the one-pixel border alone: the client area is the designed height.
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.bottom, Scale(kFormClientHeight));
+    EXPECT_EQ(DesignedOuterSize(form.Handle()).cy, Scale(kFormClientHeight) + 2);
     BYTE alpha = 0;
     DWORD flags = 0;
     ASSERT_TRUE(GetLayeredWindowAttributes(form.Handle(), nullptr, &alpha, &flags));
@@ -122,11 +173,13 @@ TEST_F(TastieraFormTest, FormAsDesigned) {
     EXPECT_EQ(panel.bottom, client.bottom);
     EXPECT_TRUE(form.Panel1().CaptionVisible());
     EXPECT_EQ(form.Panel1().CaptionHeight(), 58);
+    // Right of PMinMax, the only key there: the background itself.
     const Rendering background(form.Panel1().Handle());
-    EXPECT_LE(Distance(background.At(300, 0), kPanelCaptionColour), 2);
-    EXPECT_LE(Distance(background.At(300, 57), kPanelCaptionColourTo), 2);
-    EXPECT_LE(Distance(background.At(300, 58), kPanelColour), 2);
-    EXPECT_LE(Distance(background.At(300, 660), kPanelColourTo), 2);
+    const int x = client.right - 2;
+    EXPECT_LE(Distance(background.At(x, 0), kPanelCaptionColour), 2);
+    EXPECT_LE(Distance(background.At(x, 57), kPanelCaptionColourTo), 2);
+    EXPECT_LE(Distance(background.At(x, 58), kPanelColour), 2);
+    EXPECT_LE(Distance(background.At(x, 660), kPanelColourTo), 2);
 
     // The image list holds the four icons, decoded.
     ASSERT_EQ(form.PngImageList1().Count(), 4);
@@ -164,8 +217,11 @@ TEST_F(TastieraFormTest, LiveKeysMatchTheTable) {
             EXPECT_GE(bounds.left, Scale(48));
         }
 
-        EXPECT_EQ(key.Caption(), row.caption);
-        EXPECT_EQ(WindowTextW(key.Handle()), Widen(row.caption));
+        // The Caps key is up: the letters show in lower case, every other key as designed.
+        const std::string caption = row.tag == kLetterTag ? AsciiLowerCase(std::string(row.caption))
+                                                          : std::string(row.caption);
+        EXPECT_EQ(key.Caption(), caption);
+        EXPECT_EQ(WindowTextW(key.Handle()), Widen(caption));
         EXPECT_EQ(key.Tag(), row.tag);
         const LONG_PTR style = GetWindowLongPtrA(key.Handle(), GWL_STYLE);
         EXPECT_EQ(style & WS_TABSTOP, 0);
@@ -205,7 +261,9 @@ TEST_F(TastieraFormTest, KeyFacesInEachState) {
     // The space bar shows nothing but its face: fill rows 1..35, the upper part 1..17.
     GlowButton& space = *TastieraForm->Key("AdvGlowButton36");
     GlowButton& caps = TastieraForm->PCapsLock();
-    ASSERT_FALSE(caps.Down());
+    if (caps.Down()) {
+        Tap(caps);
+    }
     struct Case {
         const char* what;
         GlowButton* key;
@@ -298,6 +356,181 @@ TEST_F(TastieraFormTest, IconsAndCaptionsAreDrawn) {
         const Colour corner = key.At(3, 3);
         EXPECT_GT(GreenOf(corner), 200) << "the face shows through the icon's clear corners";
     }
+}
+
+TEST_F(TastieraFormTest, CapsKeyTakesCapsLockAtCreationThenFollowsItsTaps) {
+    // Created with Caps Lock on: the key down and the 26 letters in upper case.
+    EXPECT_TRUE(capsDownAtCreation_);
+    const auto table = KeypadKeys();
+    ASSERT_EQ(captionsAtCreation_.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(captionsAtCreation_[i], table[i].caption) << table[i].name;
+    }
+    // Each tap flips the key, and only the letters follow it.
+    GlowButton& caps = TastieraForm->PCapsLock();
+    GlowButton& q = *TastieraForm->Key("AdvGlowButton6");
+    GlowButton& dot = *TastieraForm->Key("AdvGlowButton30");
+    ASSERT_FALSE(caps.Down()) << "the suite's tap brought it up";
+    for (const bool down : {true, false}) {
+        SCOPED_TRACE(down ? "down" : "up");
+        Tap(caps);
+        EXPECT_EQ(caps.Down(), down);
+        EXPECT_EQ(q.Caption(), down ? "Q" : "q");
+        EXPECT_EQ(WindowTextW(q.Handle()), down ? L"Q" : L"q");
+        EXPECT_EQ(dot.Caption(), ".");
+        EXPECT_EQ(caps.Caption(), "Bloc Maiusc");
+    }
+}
+
+TEST_F(TastieraFormTest, StartsAsA50PixelColumnAtTheWorkAreasRightEdge) {
+    const RECT work = WorkArea();
+    const RECT bounds = Bounds();
+    EXPECT_EQ(bounds.right - bounds.left, Scale(50));
+    EXPECT_EQ(bounds.bottom - bounds.top, DesignedOuterSize(TastieraForm->Handle()).cy);
+    EXPECT_EQ(bounds.right, work.right) << "flush with the work area's right edge";
+    // Top 55, unless the work area's top is close enough to pull it up.
+    EXPECT_EQ(bounds.top, work.top + Scale(20) >= Scale(55) ? work.top : Scale(55));
+    EXPECT_FALSE(TastieraForm->Behaviour().Collapsed());
+    EXPECT_EQ(TastieraForm->Hints().Text(TastieraForm->PMinMax().Handle()), texts::kCollapseHint);
+}
+
+TEST_F(TastieraFormTest, EveryMoveIsSnappedToTheWorkArea) {
+    TTastieraForm& form = *TastieraForm;
+    const RECT start = Bounds();
+    const RECT work = WorkArea();
+    const int width = start.right - start.left;
+    const int height = start.bottom - start.top;
+    const int middleX = (work.left + work.right) / 2;
+    const int middleY = work.top + Scale(100);
+    const struct {
+        const char* what;
+        int x, y;
+        int expectedX, expectedY;
+    } cases[] = {
+        {"far from every edge", middleX, middleY, middleX, middleY},
+        {"20 from the left", work.left + Scale(20), middleY, work.left, middleY},
+        {"21 from the left", work.left + Scale(21), middleY, work.left + Scale(21), middleY},
+        {"beyond the left", work.left - 300, middleY, work.left, middleY},
+        {"20 from the right", work.right - width - Scale(20), middleY, work.right - width, middleY},
+        {"20 from the top", middleX, work.top + Scale(20), middleX, work.top},
+        {"20 from the bottom", middleX, work.bottom - height - Scale(20), middleX,
+         work.bottom - height},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Both coordinates in one request, as a drag step proposes them.
+        SetWindowPos(form.Handle(), nullptr, c.x, c.y, width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(form.Left(), c.expectedX);
+        EXPECT_EQ(form.Top(), c.expectedY);
+        EXPECT_EQ(form.Width(), width);
+        EXPECT_EQ(form.Height(), height);
+    }
+    SetWindowPos(form.Handle(), nullptr, start.left, start.top, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(Bounds().left, start.left);
+}
+
+TEST_F(TastieraFormTest, CollapsesAndExpandsByPMinMaxEscAndTheBackground) {
+    TTastieraForm& form = *TastieraForm;
+    const RECT expanded = Bounds();
+    auto expectCollapsed = [&](bool collapsed) {
+        const RECT now = Bounds();
+        EXPECT_EQ(form.Behaviour().Collapsed(), collapsed);
+        EXPECT_EQ(now.left, expanded.left);
+        EXPECT_EQ(now.top, expanded.top);
+        EXPECT_EQ(now.right - now.left, Scale(50));
+        EXPECT_EQ(now.bottom - now.top, collapsed ? Scale(41) : expanded.bottom - expanded.top);
+        EXPECT_EQ(form.Hints().Text(form.PMinMax().Handle()),
+                  collapsed ? texts::kExpandHint : texts::kCollapseHint);
+    };
+    auto esc = [&] {
+        // As the message loop meets a key press for the keypad: PMinMax's Cancel takes it.
+        PostMessageA(form.Handle(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+        application_->ProcessMessages();
+    };
+    // The right button never counts, in either state.
+    auto rightPress = [&] {
+        Send(form.Panel1(), WM_RBUTTONDOWN, 45, 20, MK_RBUTTON);
+        Send(form.Panel1(), WM_RBUTTONUP, 45, 20);
+    };
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool collapsed;
+    } steps[] = {
+        {"PMinMax collapses", [&] { Tap(form.PMinMax()); }, true},
+        {"right press while collapsed", rightPress, true},
+        {"PMinMax expands", [&] { Tap(form.PMinMax()); }, false},
+        {"right press while expanded", rightPress, false},
+        {"Esc collapses", esc, true},
+        {"Esc expands", esc, false},
+        {"Esc collapses again", esc, true},
+        // The background still seen right of PMinMax.
+        {"left press on the background expands",
+         [&] {
+             Send(form.Panel1(), WM_LBUTTONDOWN, 45, 20, MK_LBUTTON);
+             Send(form.Panel1(), WM_LBUTTONUP, 45, 20);
+         },
+         false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        expectCollapsed(step.collapsed);
+    }
+}
+
+TEST_F(TastieraFormTest, ShownTopmostWithoutTheApplicationsTaskbarWindowAndUnmoved) {
+    TTastieraForm& form = *TastieraForm;
+    EXPECT_TRUE(form.Visible());
+    EXPECT_NE(GetWindowLongPtrA(form.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_FALSE(IsWindowVisible(application_->Handle()));
+    const RECT shown = Bounds();
+    EXPECT_EQ(shown.left, boundsBeforeShow_.left);
+    EXPECT_EQ(shown.top, boundsBeforeShow_.top);
+    EXPECT_EQ(shown.right, boundsBeforeShow_.right);
+    EXPECT_EQ(shown.bottom, boundsBeforeShow_.bottom);
+}
+
+TEST_F(TastieraFormTest, CloseWritesThePositionBesideTheExecutableOrStaysOpen) {
+    TTastieraForm& form = *TastieraForm;
+    const std::string exe = application_->ExeName();
+    const std::string ini = exe.substr(0, exe.rfind('.')) + ".ini";
+    DeleteFileA(ini.c_str());
+    const RECT start = Bounds();
+    // Somewhere no rule snaps it to, so both values are the window's own.
+    SetWindowPos(form.Handle(), nullptr, 301, 207, form.Width(), form.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT at = Bounds();
+    ASSERT_EQ(at.left, 301);
+
+    // The system's close request: the file is written and the application is told to end.
+    SendMessageA(form.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(ProfileValue(ini, texts::kPositionLeftKey), std::to_string(at.left));
+    EXPECT_EQ(ProfileValue(ini, texts::kPositionTopKey), std::to_string(at.top));
+    MSG quit{};
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_TRUE(DeleteFileA(ini.c_str()));
+
+    // A folder where the file should be cannot be written: the error names the file and the
+    // close goes no further.
+    ASSERT_TRUE(CreateDirectoryA(ini.c_str(), nullptr));
+    std::string error;
+    try {
+        form.Close();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    RemoveDirectoryA(ini.c_str());
+    EXPECT_EQ(error, texts::kUnableToWriteTo + ini);
+    EXPECT_FALSE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_TRUE(IsWindow(form.Handle()));
+    EXPECT_EQ(Bounds().left, at.left);
+
+    SetWindowPos(form.Handle(), nullptr, start.left, start.top, 0, 0,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
 }
 
 } // namespace
