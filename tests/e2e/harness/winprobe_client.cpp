@@ -279,7 +279,7 @@ KeyState WinProbe::GetKeyState(int virtualKey, Hwnd window) {
 }
 
 std::array<std::uint8_t, 256> WinProbe::KeyboardState(Hwnd window) {
-    const std::string& hex = Field(Command("keyboard", {Hex(window)}).at(0), "keys");
+    const std::string hex = Field(Command("keyboard", {Hex(window)}).at(0), "keys");
     if (hex.size() != 512) {
         throw WinProbeError("bad keyboard state " + hex);
     }
