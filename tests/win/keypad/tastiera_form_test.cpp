@@ -498,21 +498,33 @@ TEST_F(TastieraFormTest, CloseWritesThePositionBesideTheExecutableOrStaysOpen) {
     TTastieraForm& form = *TastieraForm;
     const std::string exe = application_->ExeName();
     const std::string ini = exe.substr(0, exe.rfind('.')) + ".ini";
-    DeleteFileA(ini.c_str());
     const RECT start = Bounds();
-    // Somewhere no rule snaps it to, so both values are the window's own.
-    SetWindowPos(form.Handle(), nullptr, 301, 207, form.Width(), form.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    const RECT at = Bounds();
-    ASSERT_EQ(at.left, 301);
-
-    // The system's close request: the file is written and the application is told to end.
-    SendMessageA(form.Handle(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(ProfileValue(ini, texts::kPositionLeftKey), std::to_string(at.left));
-    EXPECT_EQ(ProfileValue(ini, texts::kPositionTopKey), std::to_string(at.top));
+    // The system's close request and PUscita take the same path: the file is written where
+    // the window stands and the application is told to end. The places are ones no rule
+    // snaps to, so both values are the window's own.
+    const struct {
+        const char* what;
+        int left, top;
+        std::function<void()> close;
+    } closes[] = {
+        {"WM_CLOSE", 301, 207, [&] { SendMessageA(form.Handle(), WM_CLOSE, 0, 0); }},
+        {"PUscita", 402, 133, [&] { Tap(form.PUscita()); }},
+    };
     MSG quit{};
-    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_TRUE(DeleteFileA(ini.c_str()));
+    for (const auto& c : closes) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA(ini.c_str());
+        SetWindowPos(form.Handle(), nullptr, c.left, c.top, 0, 0,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+        ASSERT_EQ(Bounds().left, c.left);
+        c.close();
+        EXPECT_EQ(ProfileValue(ini, texts::kPositionLeftKey), std::to_string(c.left));
+        EXPECT_EQ(ProfileValue(ini, texts::kPositionTopKey), std::to_string(c.top));
+        EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_TRUE(IsWindow(form.Handle()));
+        EXPECT_TRUE(DeleteFileA(ini.c_str()));
+    }
+    const RECT at = Bounds();
 
     // A folder where the file should be cannot be written: the error names the file and the
     // close goes no further.
