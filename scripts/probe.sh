@@ -29,8 +29,16 @@ cmake --build "$build" --target Pulsello ombrivela_good minimal_window minimal_s
 bin=$build/bin
 exe=$bin/Pulsello.exe
 
+# On a shared machine other work takes the processors in bursts, and a start that does more
+# work stretches more: run the Wine state and the probe at a raised priority when allowed (as
+# root), so that what is measured is the programs rather than the neighbours. The wineserver and
+# the X server inherit it only when this starts them, which it does for its own default state.
+nice=()
+if [[ $(id -u) -eq 0 ]]; then
+    nice=(nice -n -10)
+fi
 export PULSELLO_WINE_STATE=${PULSELLO_WINE_STATE:-$repo/build/probe-wine}
-eval "$(scripts/wine-env.sh ensure)"
+eval "$("${nice[@]}" scripts/wine-env.sh ensure)"
 trap 'scripts/wine-env.sh stop' EXIT
 trap 'exit 130' INT TERM
 
@@ -74,7 +82,7 @@ say "running the probe (Wine state $PULSELLO_WINE_STATE, display $DISPLAY)"
 samples=$build/probe-samples.csv
 status=0
 # Without a sound card, Wine's ALSA driver complains on stderr whenever the keypad clicks.
-table=$(cd "$bin" && wine pulsello_probe.exe --samples "$(winepath -w "$samples")" "$@" \
+table=$(cd "$bin" && "${nice[@]}" wine pulsello_probe.exe --samples "$(winepath -w "$samples")" "$@" \
     2> >(grep -v '^ALSA lib' >&2)) || status=$?
 
 # Size and imports, read from the file itself. A DLL counts as a system DLL when the Wine

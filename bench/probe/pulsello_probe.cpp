@@ -238,6 +238,25 @@ public:
         return nullptr;
     }
 
+    // Any top-level window, hidden ones included: the first marks the end of the loader's and
+    // the run-time's share of a start and the beginning of the program's own.
+    bool HasTopLevelWindow() const {
+        struct Search {
+            DWORD pid;
+            bool found;
+        } search{pid_, false};
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* search = reinterpret_cast<Search*>(data);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                search->found = owner == search->pid;
+                return search->found ? FALSE : TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
     MemorySample Memory() const {
         PROCESS_MEMORY_COUNTERS counters{};
         counters.cb = sizeof counters;
@@ -459,6 +478,7 @@ private:
 
 struct StartResult {
     std::vector<double> startMs;
+    std::vector<double> firstWindowMs; // to the process's first top-level window, shown or not
     std::vector<double> peakMiB;
     std::vector<double> workingSetMiB;
 };
@@ -469,8 +489,12 @@ void MeasureStart(const Program& program, StartResult* result) {
     const std::int64_t start = NowMicroseconds();
     Child child = Child::Launch(program);
     HWND window = nullptr;
+    std::int64_t firstWindow = 0;
     if (!WaitUntil(
             [&] {
+                if (firstWindow == 0 && child.HasTopLevelWindow()) {
+                    firstWindow = NowMicroseconds();
+                }
                 window = child.FindWindowOfClass(program.windowClass, true);
                 return window != nullptr || !child.Running();
             },
@@ -483,6 +507,7 @@ void MeasureStart(const Program& program, StartResult* result) {
     child.Close(window);
     if (result != nullptr) {
         result->startMs.push_back(MillisecondsSince(start, visible));
+        result->firstWindowMs.push_back(MillisecondsSince(start, firstWindow));
         result->peakMiB.push_back(memory.peakWorkingSetMiB);
         result->workingSetMiB.push_back(memory.workingSetMiB);
     }
@@ -732,6 +757,20 @@ void Report(const Settings& settings, const StartResult& pulsello, const StartRe
              Format("minimal %.1f ms", Median(minimal.startMs)), Format("ratio %.3f", startRatio),
              "<= 1.25: " + Verdict(startRatio <= 1.25));
     PrintRow("", Spread(pulsello.startMs, "ms"), Spread(minimal.startMs, "ms"), "", "");
+    PrintRow("  to the first window", Format("%.1f ms", Median(pulsello.firstWindowMs)),
+             Format("minimal %.1f ms", Median(minimal.firstWindowMs)),
+             Format("ratio %.3f", Median(pulsello.firstWindowMs) / Median(minimal.firstWindowMs)),
+             "(loader, run-time)");
+    const auto showing = [](const StartResult& starts) {
+        std::vector<double> spans;
+        for (std::size_t i = 0; i < starts.startMs.size(); ++i) {
+            spans.push_back(starts.startMs[i] - starts.firstWindowMs[i]);
+        }
+        return Median(spans);
+    };
+    PrintRow("  first window to visible", Format("%.1f ms", showing(pulsello)),
+             Format("minimal %.1f ms", showing(minimal)),
+             Format("%+.1f ms", showing(pulsello) - showing(minimal)), "(the program's own)");
     const double peakRatio = Median(pulsello.peakMiB) / Median(minimal.peakMiB);
     PrintRow("peak working set, idle", Format("%.2f MiB", Median(pulsello.peakMiB)),
              Format("minimal %.2f MiB", Median(minimal.peakMiB)), Format("ratio %.3f", peakRatio),
@@ -861,6 +900,8 @@ int Run(int argc, char** argv) {
         }
         samples.Add("start_ms", "minimal", round, minimalStarts.startMs.back());
         samples.Add("start_ms", "Pulsello", round, pulselloStarts.startMs.back());
+        samples.Add("first_window_ms", "minimal", round, minimalStarts.firstWindowMs.back());
+        samples.Add("first_window_ms", "Pulsello", round, pulselloStarts.firstWindowMs.back());
         samples.Add("peak_mib", "minimal", round, minimalStarts.peakMiB.back());
         samples.Add("peak_mib", "Pulsello", round, pulselloStarts.peakMiB.back());
     }
