@@ -95,10 +95,36 @@ trap 'exit 130' INT TERM
 start_host
 (cd "$demo" && exec wine Pulsello.exe >"$demo/pulsello.log" 2>&1) &
 pids+=($!)
-if ! wait_for_window 60 '^[Pp]ulsello\.exe$'; then
-    say "Pulsello showed no window; see $demo/pulsello.log" >&2
+# The application's own hidden window belongs to the same program, so wait for the
+# keypad itself: the visible window of Pulsello.exe that is 50 pixels wide.
+keypad=""
+deadline=$((SECONDS + 60))
+while [[ -z $keypad ]] && ((SECONDS < deadline)); do
+    for w in $(xdotool search --onlyvisible --classname '^[Pp]ulsello\.exe$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        if ((WIDTH >= 40 && WIDTH <= 60 && HEIGHT > 300)); then
+            keypad=$w
+            keypad_x=$X keypad_y=$Y
+        fi
+    done
+    [[ -z $keypad ]] && sleep 0.2
+done
+if [[ -z $keypad ]]; then
+    say "Pulsello showed no keypad; see $demo/pulsello.log" >&2
     exit 1
 fi
+say "keypad at x=$keypad_x y=$keypad_y; tapping 1, 2, 3, \",\" and 5 into the host's first field"
+
+# Real taps, as a finger would: the keys sit in a column 4 pixels in from the keypad's left
+# edge, 37 pixels square, the "1" key 61 pixels below its top and each next digit 40 lower;
+# the comma key is at 501. Each tap takes the keypad a little over 100 ms.
+tap() {
+    xdotool mousemove "$((keypad_x + 1 + 4 + 18))" "$((keypad_y + 1 + $1 + 18))" click 1
+    sleep 0.3
+}
+for top in 61 101 141 501 221; do
+    tap "$top"
+done
 
 # Painting follows the window's appearance: take screenshots until two in a row agree.
 shot=$demo/screenshot.png
