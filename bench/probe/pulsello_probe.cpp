@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -85,8 +86,11 @@ double MillisecondsSince(std::int64_t startMicroseconds, std::int64_t endMicrose
     return static_cast<double>(endMicroseconds - startMicroseconds) / 1000.0;
 }
 
-// Nearest-rank percentile of a non-empty sample; the median is the mean of the middle two.
+// Nearest-rank percentile; the median is the mean of the middle two. NaN for no sample.
 double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     std::sort(values.begin(), values.end());
     if (fraction == 0.5 && values.size() % 2 == 0) {
         return (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2.0;
@@ -783,7 +787,7 @@ void Report(const Settings& settings, const StartResult& pulsello, const StartRe
                  Format("ratio %.3f", afterRatio), "<= 1.5: " + Verdict(afterRatio <= 1.5));
         const double soundRatio =
             taps.keypadAfterTaps.peakWorkingSetMiB / Median(minimalSound.peakMiB);
-        PrintRow("", "", Format("minimal+click %.2f MiB", Median(minimalSound.peakMiB)),
+        PrintRow("", "", Format("min+click %.2f MiB", Median(minimalSound.peakMiB)),
                  Format("ratio %.3f", soundRatio), "(same sound stack loaded)");
     }
     PrintRow("working set, idle", Format("%.2f MiB", Median(pulsello.workingSetMiB)),
