@@ -6,6 +6,8 @@ namespace pulsello {
 
 inline constexpr int kDesignDpi = 96;
 
-constexpr int Scale(int logicalPixels) { return logicalPixels; }
+constexpr int Scale(int logicalPixels) {
+    return logicalPixels;
+}
 
 } // namespace pulsello

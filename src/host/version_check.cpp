@@ -12,8 +12,9 @@ namespace pulsello {
 
 namespace {
 
-// The value is zero-terminated by contract; when it lies inside the block the copy still
-// stops at the block's end, so a damaged resource cannot lead the read past it.
+// The value is zero-terminated by contract. When it lies inside the block (as the platform's
+// query returns it) the copy also stops at the block's end, so a damaged resource cannot lead
+// the read past it; a value kept elsewhere by the source is trusted to be terminated.
 std::string CopyValue(const char* value, std::span<const char> block) {
     const char* begin = block.data();
     const char* end = block.data() + block.size();

@@ -31,6 +31,10 @@ public:
         : text_(text), ProcessKeyMessages(processKeyMessages), sink_(sink),
           reportError_([this](const char* message) { ShowKeyError(message); }) {}
 
+    // The error reporter holds `this`; a copy would report through the original.
+    KeySequenceRun(const KeySequenceRun&) = delete;
+    KeySequenceRun& operator=(const KeySequenceRun&) = delete;
+
     bool Run() {
         if (text_.empty())
             return false;
