@@ -29,7 +29,11 @@ ProfileFile& ProfileFile::operator=(ProfileFile&& other) noexcept {
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key,
                               const std::string& value) {
-    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
+    // The profile functions take paths shorter than MAX_PATH. Given a longer one, Wine
+    // resolves it into a MAX_PATH buffer that stays unfilled, writes to a file named by
+    // whatever the buffer held, in the current folder, and reports success.
+    if (fileName_.size() >= MAX_PATH ||
+        !WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
                                     fileName_.c_str())) {
         throw Error(texts::kUnableToWriteTo + fileName_);
     }
@@ -41,7 +45,7 @@ void ProfileFile::WriteInteger(const std::string& section, const std::string& ke
 }
 
 void ProfileFile::Flush() noexcept {
-    if (open_) {
+    if (open_ && fileName_.size() < MAX_PATH) {
         open_ = false;
         // All-null section, key and value: write the cached profile out. Its result has
         // nowhere to go from a release.
