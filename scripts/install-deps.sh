@@ -9,7 +9,7 @@ packages=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
     wine wine64 xvfb xdotool x11-utils x11-apps imagemagick
     clang libclang-rt-14-dev
-    procps util-linux
+    procps util-linux python3
 )
 
 missing=()
