@@ -24,10 +24,13 @@ struct Enumeration {
     std::exception_ptr error;
 };
 
+// EnumWindows calls this thin trampoline with a context pointer as its user value, rather
+// than calling MatchTitlePrefix straight with the bare title pointer: an error raised while
+// matching (a failed title read, say) must not unwind through the platform's EnumWindows
+// frames, so it is held here and raised again once EnumWindows has returned. The matching
+// itself is still MatchTitlePrefix, called by the visitor with the title pointer.
 BOOL CALLBACK VisitWindow(HWND window, LPARAM userValue) {
     auto* enumeration = reinterpret_cast<Enumeration*>(userValue);
-    // An exception must not unwind through the system's frames: park it, stop the walk and
-    // raise it again once EnumWindows has returned.
     try {
         return (*enumeration->visit)(FromHwnd(window)) ? TRUE : FALSE;
     } catch (...) {

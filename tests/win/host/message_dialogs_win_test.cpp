@@ -120,8 +120,11 @@ TEST(MessageDialogs, ShowWhatTheUserMustSee) {
          },
          L"Error", L"Per poter usare Pulsello devi aggiornare Ombrivela", true},
     };
-    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
-                                 nullptr, nullptr, nullptr);
+    const test::UniqueWindow otherWindow(CreateWindowExA(0, "STATIC", "other",
+                                                         WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
+                                                         nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(otherWindow);
+    const HWND other = otherWindow.Get();
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
     for (const Case& c : cases) {
@@ -141,7 +144,6 @@ TEST(MessageDialogs, ShowWhatTheUserMustSee) {
         EXPECT_LE(std::abs(centreY - screenHeight / 2), 40) << "roughly centred vertically";
     }
     EXPECT_FALSE(hostAccepted);
-    DestroyWindow(other);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // key log and standard output, and closed.
 #include "host/window_activation.h"
 #include "host/window_system_win32.h"
+#include "ui/unique_handle.h"
 #include "win_test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,23 +12,39 @@
 
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace pulsello {
 namespace {
 
-// Ends the host if the test stops early, so no process outlives it.
-struct RunningProcess {
-    PROCESS_INFORMATION info{};
-    ~RunningProcess() {
-        if (info.hProcess) {
-            if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
-                TerminateProcess(info.hProcess, 99);
-            CloseHandle(info.hProcess);
-            CloseHandle(info.hThread);
-        }
+// Ends the process if it still runs, so a test that stops early leaves no host behind.
+struct EndProcess {
+    void operator()(HANDLE process) const {
+        if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process, 99);
+        CloseHandle(process);
     }
 };
+
+struct CloseKernelHandle {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
+// A started process and its first thread. Move-only: each handle is closed exactly once.
+class RunningProcess {
+public:
+    explicit RunningProcess(const PROCESS_INFORMATION& started)
+        : process_(started.hProcess), thread_(started.hThread) {}
+
+    HANDLE Process() const { return process_.Get(); }
+
+private:
+    UniqueHandle<HANDLE, EndProcess> process_;
+    UniqueHandle<HANDLE, CloseKernelHandle> thread_;
+};
+static_assert(!std::is_copy_constructible_v<RunningProcess> &&
+              std::is_nothrow_move_constructible_v<RunningProcess>);
 
 void Tap(BYTE key) {
     const auto scan = static_cast<BYTE>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
@@ -75,9 +92,10 @@ TEST(StandInHost, ReportsWhatWasTypedIntoItsFields) {
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
-    RunningProcess host;
+    PROCESS_INFORMATION started{};
     ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                               nullptr, &startup, &host.info));
+                               nullptr, &startup, &started));
+    const RunningProcess host(started);
     childOutput.reset();
 
     // The first report appears once the window is up.
@@ -136,9 +154,9 @@ TEST(StandInHost, ReportsWhatWasTypedIntoItsFields) {
         << test::ReadFileBytes(report);
 
     PostMessageA(window, WM_CLOSE, 0, 0);
-    ASSERT_EQ(WaitForSingleObject(host.info.hProcess, 15000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(host.Process(), 15000), WAIT_OBJECT_0);
     DWORD exitCode = 99;
-    GetExitCodeProcess(host.info.hProcess, &exitCode);
+    GetExitCodeProcess(host.Process(), &exitCode);
     EXPECT_EQ(exitCode, 0u);
 
     // Drained without waiting for the end of the pipe: under Wine the desktop process,

@@ -1,5 +1,6 @@
 #include "win_test_support.h"
 
+#include <utility>
 #include <vector>
 
 namespace pulsello::test {
@@ -33,7 +34,7 @@ std::string HostVariantFolder() {
 }
 
 TempFolder::TempFolder() {
-    char base[MAX_PATH + 1];
+    char base[MAX_PATH + 1] = {}; // the largest temporary path the platform returns
     GetTempPathA(sizeof base, base);
     static int counter = 0;
     path_ = std::string(base) + "pulsello_host_" + std::to_string(GetCurrentProcessId()) + "_" +
@@ -55,14 +56,24 @@ TempFolder::~TempFolder() {
 }
 
 CurrentFolder::CurrentFolder(const std::string& folder) {
-    char previous[MAX_PATH + 1];
-    const DWORD length = GetCurrentDirectoryA(sizeof previous, previous);
-    previous_.assign(previous, length);
+    // Asked for its size first: the current folder may be longer than MAX_PATH. The size
+    // includes the terminator; the second call returns the length without it, or a larger
+    // size again if the folder changed in between, in which case nothing is restored.
+    const DWORD size = GetCurrentDirectoryA(0, nullptr);
+    if (size > 0) {
+        std::string previous(size, '\0');
+        const DWORD length = GetCurrentDirectoryA(size, previous.data());
+        if (length > 0 && length < size) {
+            previous.resize(length);
+            previous_ = std::move(previous);
+        }
+    }
     SetCurrentDirectoryA(folder.c_str());
 }
 
 CurrentFolder::~CurrentFolder() {
-    SetCurrentDirectoryA(previous_.c_str());
+    if (!previous_.empty())
+        SetCurrentDirectoryA(previous_.c_str());
 }
 
 std::string ReadFileBytes(const std::string& path) {

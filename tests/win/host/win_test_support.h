@@ -1,6 +1,8 @@
 // Small helpers shared by the Windows tests of the host link.
 #pragma once
 
+#include "ui/unique_handle.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -18,6 +20,12 @@ struct HandleCloser {
 };
 // A kernel handle closed on destruction.
 using ScopedHandle = std::unique_ptr<void, HandleCloser>;
+
+struct WindowDestroyer {
+    void operator()(HWND window) const { DestroyWindow(window); }
+};
+// A window of this thread, destroyed with its owner.
+using UniqueWindow = UniqueHandle<HWND, WindowDestroyer>;
 
 // Polls `condition` until it holds or `timeout` passes, letting this thread's window
 // messages run in between. Returns the last result.
@@ -43,7 +51,8 @@ private:
     std::string path_;
 };
 
-// Makes `folder` the current folder and restores the previous one on destruction.
+// Makes `folder` the current folder and restores the previous one, of any length, on
+// destruction.
 class CurrentFolder {
 public:
     explicit CurrentFolder(const std::string& folder);

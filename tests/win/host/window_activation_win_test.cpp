@@ -47,24 +47,31 @@ protected:
     void TearDown() override { DestroyAll(); }
 
     void DestroyAll() {
-        for (HWND window : windows_)
-            DestroyWindow(window);
         windows_.clear();
         gReceived.clear();
     }
 
     HWND Create(const std::string& title) {
-        HWND window = CreateWindowExA(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 200,
-                                      100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        windows_.push_back(window);
-        return window;
+        windows_.emplace_back(CreateWindowExA(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0,
+                                              0, 200, 100, nullptr, nullptr,
+                                              GetModuleHandleA(nullptr), nullptr));
+        return windows_.back().Get();
+    }
+
+    // Destroys one window now; its handle value must not be destroyed again later, when the
+    // platform may have given it to another window.
+    void Destroy(HWND window) {
+        for (test::UniqueWindow& owned : windows_) {
+            if (owned.Get() == window)
+                owned.Reset();
+        }
     }
 
     // Unique to this run, so no other window on the desktop can match.
     const std::string base_ = "HostLinkProbe " + std::to_string(GetCurrentProcessId());
 
 private:
-    std::vector<HWND> windows_;
+    std::vector<test::UniqueWindow> windows_;
 };
 
 std::vector<SysCommand> ActivationOf(HWND window) {
@@ -130,7 +137,7 @@ TEST_F(ProbeWindows, ClosedWindowIsNotFoundAgain) {
     HWND host = Create(base_ + " chiusura");
     ASSERT_TRUE(ActivateWindowByTitle(base_.c_str()));
     ASSERT_EQ(FoundWindow, reinterpret_cast<WindowHandle>(host));
-    DestroyWindow(host);
+    Destroy(host);
     EXPECT_FALSE(ActivateWindowByTitle(base_.c_str()));
     EXPECT_EQ(FoundWindow, kNoWindow);
 }

@@ -10,8 +10,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace pulsello {
 namespace {
@@ -46,6 +49,10 @@ std::wstring Widen(const std::string& text) {
 // them as a form's dialog-key handling would; a plain window would only beep.
 class TypingWindow {
 public:
+    // Pinned: the edits' subclass procedure finds the object through its address.
+    TypingWindow(const TypingWindow&) = delete;
+    TypingWindow& operator=(const TypingWindow&) = delete;
+
     TypingWindow() {
         const HINSTANCE instance = ::GetModuleHandleW(nullptr);
         WNDCLASSW windowClass = {};
@@ -124,17 +131,15 @@ private:
 
 class Win32KeySinkTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { window_ = new TypingWindow; }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
+    // One window for the suite: it stays foreground from one case to the next.
+    static void SetUpTestSuite() { window_ = std::make_unique<TypingWindow>(); }
+    static void TearDownTestSuite() { window_.reset(); }
 
-    static TypingWindow* window_;
+    static std::unique_ptr<TypingWindow> window_;
     Win32KeyEventSink sink_;
 };
 
-TypingWindow* Win32KeySinkTest::window_ = nullptr;
+std::unique_ptr<TypingWindow> Win32KeySinkTest::window_;
 
 TEST_F(Win32KeySinkTest, TypesSequencesIntoTheFocusedEdit) {
     struct Case {
@@ -183,17 +188,107 @@ TEST_F(Win32KeySinkTest, NumLockFlipsOnlyBitZeroOfItsKeyboardStateEntry) {
     }
 }
 
+struct Dispatched {
+    UINT message;
+    WPARAM wParam;
+    bool operator==(const Dispatched&) const = default;
+};
+
+void PrintTo(const Dispatched& d, std::ostream* out) {
+    *out << "{0x" << std::hex << d.message << ", " << std::dec << d.wParam << "}";
+}
+
+std::vector<Dispatched> gDispatched;
+
+// Records the keyboard range, its two neighbours and WM_USER: what the pump test posts and
+// what translation adds.
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if ((message >= WM_KEYFIRST - 1 && message <= WM_KEYFIRST + 9) || message == WM_USER)
+        gDispatched.push_back({message, wParam});
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The pump runs between the keys of a sequence: it must handle the keyboard messages the keys
+// produced, characters included, and leave every other message of the thread to the
+// program's own loop.
+TEST_F(Win32KeySinkTest, PumpHandlesOnlyTheKeyboardMessagesOfThisThread) {
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = RecordingProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"PulselloPumpTest";
+    ::RegisterClassW(&windowClass);
+    const UniqueWindow window(::CreateWindowExW(0, L"PulselloPumpTest", L"Pump test", WS_POPUP, 0,
+                                                0, 10, 10, nullptr, nullptr, windowClass.hInstance,
+                                                nullptr));
+    ASSERT_TRUE(window);
+    PumpAllMessages();
+    gDispatched.clear();
+
+    constexpr UINT kLastKeyboardMessage = 0x0108;
+    constexpr UINT kUnicodeChar = 0x0109; // WM_UNICHAR
+    constexpr UINT kRawInput = 0x00FF;    // WM_INPUT
+    const auto digitScan = static_cast<LPARAM>(::MapVirtualKeyW('5', MAPVK_VK_TO_VSC));
+    // Posted in this order; the character that translation adds comes after them.
+    struct Posted {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool handled;
+    };
+    const Posted posted[] = {
+        {"last of the range", kLastKeyboardMessage, 8, 0, true},
+        {"just below the range", kRawInput, 0, 0, false},
+        {"key down of the digit 5", WM_KEYDOWN, '5', 1 | (digitScan << 16), true},
+        {"just above the range", kUnicodeChar, 'x', 0, false},
+        {"user message", WM_USER, 7, 0, false},
+    };
+    for (const Posted& p : posted) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(::PostMessageW(window.Get(), p.message, p.wParam, p.lParam));
+    }
+
+    sink_.PumpKeyboardMessages();
+
+    const std::vector<Dispatched> expected = {
+        {kLastKeyboardMessage, 8}, {WM_KEYDOWN, '5'}, {WM_CHAR, '5'}};
+    EXPECT_EQ(gDispatched, expected);
+    for (const Posted& p : posted) {
+        SCOPED_TRACE(p.name);
+        MSG msg;
+        EXPECT_EQ(::PeekMessageW(&msg, window.Get(), p.message, p.message, PM_NOREMOVE) != FALSE,
+                  !p.handled)
+            << "a message outside the range must stay queued, one inside it must not";
+    }
+    // What the pump left is removed unhandled, before the window goes.
+    MSG msg;
+    while (::PeekMessageW(&msg, window.Get(), 0, 0, PM_REMOVE)) {
+    }
+}
+
 // Finds the interpreter's error box from a second thread, reads it and presses OK.
 TEST_F(Win32KeySinkTest, ShowsErrorsInAModalBoxCaptionedSendKeys) {
     std::atomic<bool> done{false};
+    bool found = false;
     std::wstring shown;
+    std::vector<std::wstring> buttons; // the visible ones
+    bool hasOwner = true;
     std::thread watcher([&] {
         const auto deadline = Clock::now() + kDeadline;
         while (!done && Clock::now() < deadline) {
             if (const HWND box = ::FindWindowW(L"#32770", L"SendKeys")) {
+                found = true;
                 wchar_t text[128] = {};
                 ::GetDlgItemTextW(box, 0xFFFF, text, 128);
                 shown = text;
+                hasOwner = ::GetWindow(box, GW_OWNER) != nullptr;
+                for (HWND child = ::GetWindow(box, GW_CHILD); child;
+                     child = ::GetWindow(child, GW_HWNDNEXT)) {
+                    wchar_t className[64] = {};
+                    ::GetClassNameW(child, className, 64);
+                    if (::IsWindowVisible(child) && std::wstring(className) == L"Button")
+                        buttons.push_back(TextOf(child));
+                }
                 ::PostMessageW(box, WM_COMMAND, IDOK, 0);
                 return;
             }
@@ -204,7 +299,10 @@ TEST_F(Win32KeySinkTest, ShowsErrorsInAModalBoxCaptionedSendKeys) {
     done = true;
     watcher.join();
     EXPECT_TRUE(result);
+    ASSERT_TRUE(found);
     EXPECT_EQ(shown, L"Invalid Key Name");
+    EXPECT_EQ(buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_FALSE(hasOwner) << "the box belongs to no window of the program";
 }
 
 } // namespace
