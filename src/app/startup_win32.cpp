@@ -3,10 +3,9 @@
 #include "app/in_out_error.h"
 #include "app/unhandled_error.h"
 #include "common/texts.h"
+#include "ui/message_dialogs_win32.h"
 
 #include <windows.h>
-
-#include <vector>
 
 namespace pulsello {
 
@@ -34,25 +33,10 @@ std::uint32_t CaptureCodeAddress(unsigned long framesToSkip) {
     return OffsetInModule(frame);
 }
 
-std::string ModulePath() {
-    std::vector<char> path(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            return std::string(path.data(), length);
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 } // namespace
 
 std::string Win32StartupKernel::ExeName() {
-    return ModulePath();
+    return RunningExecutablePath();
 }
 
 void Win32StartupKernel::ChangeCurrentFolder(const std::string& folder) {
@@ -73,7 +57,8 @@ void Win32StartupKernel::CloseHandle(MutexHandle handle) {
 }
 
 int ReportUnhandledError(const std::exception& error) {
-    const std::string text = UnhandledErrorText(error, ModulePath(), CaptureCodeAddress(1));
+    const std::string text =
+        UnhandledErrorText(error, RunningExecutablePath(), CaptureCodeAddress(1));
     MessageBoxA(nullptr, text.c_str(), texts::kApplicationErrorCaption,
                 MB_OK | MB_ICONERROR | MB_TASKMODAL);
     return 1;

@@ -40,7 +40,7 @@ std::string FormatUnhandledErrorText(std::string_view className, std::string_vie
 
 std::string UnhandledErrorText(const std::exception& error, std::string_view exePath,
                                std::uint32_t fallbackAddress) {
-    std::string_view className = "Exception";
+    std::string_view className = texts::kExceptionClass;
     std::uint32_t address = fallbackAddress;
     if (const auto* ownError = dynamic_cast<const Error*>(&error)) {
         className = ownError->ClassName();

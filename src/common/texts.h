@@ -46,6 +46,8 @@ inline constexpr char kCampoPrecedenteSequence[] = "(+{TAB})";
 inline constexpr char kCampoSuccessivoSequence[] = "{TAB}";
 
 // Keypad window.
+// The Caps key's caption, which never changes case.
+inline constexpr char kBlocMaiuscCaption[] = "Bloc Maiusc";
 inline constexpr char kCollapseHint[] = "Riduci tastierino";
 inline constexpr char kExpandHint[] = "Visualizza tastierino";
 inline constexpr char kUnableToWriteTo[] = "Unable to write to ";
@@ -62,6 +64,10 @@ inline constexpr char kAlreadyRunning[] = "Pulsello \xE8"
 inline constexpr char kApplicationErrorCaption[] = "Application Error";
 // printf-style: class name, module file name, address (eight hex digits), message, full stop.
 inline constexpr char kUnhandledErrorFormat[] = "Exception %s in module %s at %p.\r\n%s%s\r\n";
+// The class names the unhandled-error box shows: any error, a failed integer conversion, a
+// failed I/O operation.
+inline constexpr char kExceptionClass[] = "Exception";
+inline constexpr char kConvertErrorClass[] = "EConvertError";
 inline constexpr char kInOutErrorClass[] = "EInOutError";
 inline constexpr char kFileNotFound[] = "File not found";
 inline constexpr char kInvalidFilename[] = "Invalid filename";

@@ -5,11 +5,6 @@
 
 namespace pulsello {
 
-bool IsMinMaxKey(std::uint8_t virtualKey, unsigned shift, bool keypadActive) {
-    return keypadActive && virtualKey == kVkEscape &&
-           (shift & (kShiftShift | kShiftCtrl | kShiftAlt)) == 0;
-}
-
 KeypadWindow::KeypadWindow(KeypadWindowPort& window, LetterCaptionsPort& keys)
     : window_(window), keys_(keys) {}
 

@@ -21,7 +21,6 @@ inline constexpr int kCollapsedHeight = 41;
 // The WM_SYSCOMMAND value SC_MOVE | HTCAPTION: the platform's own move loop, as if the window
 // had been grabbed by a title bar it does not have.
 inline constexpr std::uint32_t kDragMoveCommand = 0xF012;
-inline constexpr std::uint8_t kVkEscape = 0x1B;
 
 // The outer rectangle in screen pixels, border included.
 struct WindowBounds {
@@ -57,11 +56,6 @@ public:
 protected:
     ~KeypadWindowPort() = default;
 };
-
-// Esc with none of Shift, Ctrl and Alt (kShiftShift, kShiftCtrl, kShiftAlt of the ShiftState
-// bit set; mouse-button bits do not matter), while the keypad is the active window, acts as a
-// click on PMinMax (the button's Cancel setting); the form then swallows the key.
-bool IsMinMaxKey(std::uint8_t virtualKey, unsigned shift, bool keypadActive);
 
 class KeypadWindow {
 public:

@@ -78,8 +78,8 @@ constexpr KeyLayout MinMaxKey() {
 }
 
 constexpr KeyLayout CapsKey() {
-    KeyLayout key = Key("PCapsLock", "Bloc Maiusc", 156, 49, 73, 37, 0, -11, kNoImage, true,
-                        KeyHandler::PCapsLockClick);
+    KeyLayout key = Key("PCapsLock", texts::kBlocMaiuscCaption, 156, 49, 73, 37, 0, -11, kNoImage,
+                        true, KeyHandler::PCapsLockClick);
     key.groupIndex = 1;
     key.allowAllUp = true;
     return key;

@@ -28,6 +28,7 @@ TTastieraForm::TTastieraForm()
     SetDesignClientSize(kFormClientWidth, kFormClientHeight);
     SetDesignPosition(kFormDesignLeft, kFormDesignTop);
     SetAlphaBlend(kFormAlphaBlend, static_cast<BYTE>(kFormAlphaBlendValue));
+    SetWindowFont(AcquireDesignFont(FontDesign{std::string(kFormFontName), kFormFontHeight}));
     OnCreate = [this](Component& sender) { FormCreate(sender); };
     OnShow = [this](Component& sender) { FormShow(sender); };
     OnClose = [this](Component& sender, CloseAction& action) { FormClose(sender, action); };
@@ -37,6 +38,11 @@ TTastieraForm::~TTastieraForm() {
     // The window goes while every member is still whole: destroying it sends messages that
     // reach the handlers above.
     DestroyHandle();
+    // The application frees its forms as it ends; nothing may reach this one through the
+    // global after that.
+    if (TastieraForm == this) {
+        TastieraForm = nullptr;
+    }
 }
 
 GlowButton* TTastieraForm::Key(std::string_view name) const {
@@ -73,6 +79,8 @@ void TTastieraForm::CreateComponents() {
     panel1_.SetBodyColours(kPanelColour, kPanelColourTo);
     panel1_.SetCaptionBand(kPanelCaptionVisible, kPanelCaptionHeight, kPanelCaptionColour,
                            kPanelCaptionColourTo);
+    panel1_.SetWindowFont(
+        AcquireDesignFont(FontDesign{std::string(kPanelFontName), kPanelFontHeight}));
     panel1_.Create(*this, client);
     panel1_.OnMouseDown = [this](GradientPanel& sender, MouseButton button, unsigned shift, int x,
                                  int y) { Panel1MouseDown(sender, button, shift, x, y); };
@@ -84,7 +92,7 @@ void TTastieraForm::CreateComponents() {
         key->SetTag(row.tag);
         key->SetCaption(std::string(row.caption));
         key->SetFont(
-            FontSpec{std::string(row.fontName), row.fontHeight, row.fontColour, row.fontBold});
+            FontDesign{std::string(row.fontName), row.fontHeight, row.fontColour, row.fontBold});
         key->SetAppearance(kKeyAppearance);
         key->SetShowCaption(row.showCaption);
         key->SetWordWrap(true);

@@ -72,7 +72,8 @@ private:
     std::unique_ptr<KeypadWindow> behaviour_;
 };
 
-// The one keypad window of the process; null until Application::CreateForm has made it.
+// The one keypad window of the process; null until Application::CreateForm has made it, and
+// again once the form is destroyed.
 extern TTastieraForm* TastieraForm;
 
 } // namespace pulsello

@@ -4,8 +4,23 @@
 
 #include "common/scale.h"
 #include "ui/application_win32.h"
+#include "ui/dialog_key.h"
 
 namespace pulsello {
+namespace {
+
+// Shift, Ctrl and Alt as they stand for the key press being handled. Alt also counts when the
+// press itself says so (a WM_SYSKEYDOWN's context bit), whatever the key state reads.
+unsigned HeldModifiers(LPARAM keyData) {
+    unsigned shift = kShiftNone;
+    shift |= GetKeyState(VK_SHIFT) < 0 ? kShiftShift : 0u;
+    shift |= GetKeyState(VK_CONTROL) < 0 ? kShiftCtrl : 0u;
+    const bool altHeld = (keyData & (LPARAM{1} << 29)) != 0 || GetKeyState(VK_MENU) < 0;
+    shift |= altHeld ? kShiftAlt : 0u;
+    return shift;
+}
+
+} // namespace
 
 Form::Form(std::string name) : Window(std::move(name)) {}
 
@@ -167,8 +182,7 @@ Component* Form::FindComponent(std::string_view name) const {
 }
 
 bool Form::DialogKey(WPARAM virtualKey, LPARAM keyData) {
-    const bool altHeld = (keyData & (LPARAM{1} << 29)) != 0 || GetKeyState(VK_MENU) < 0;
-    if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || altHeld) {
+    if (!IsCancelKey(static_cast<unsigned>(virtualKey), HeldModifiers(keyData))) {
         return false;
     }
     for (Component* component : components_) {

@@ -54,8 +54,8 @@ public:
     Component* Components(int index) const { return components_.at(index); }
     Component* FindComponent(std::string_view name) const;
 
-    // Offers a key to every owned window in creation order; the first that takes it wins.
-    // Shift, Ctrl or Alt held: nobody takes it.
+    // Offers the Cancel key (IsCancelKey) to every owned window in creation order; the first
+    // that takes it wins. Any other key, or Esc with a modifier, is left to the focused window.
     bool DialogKey(WPARAM virtualKey, LPARAM keyData) override;
 
     std::function<void(Component& sender)> OnCreate;

@@ -3,7 +3,11 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <span>
+#include <tuple>
+
+#include "common/scale.h"
 
 namespace pulsello {
 
@@ -134,6 +138,25 @@ UniqueFont CreateDesignFont(std::string_view face, int height, bool bold) {
                                   symbol ? SYMBOL_CHARSET : DEFAULT_CHARSET, OUT_TT_PRECIS,
                                   CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
                                   DEFAULT_PITCH | FF_DONTCARE, resolved.c_str()));
+}
+
+SharedFont AcquireDesignFont(const FontDesign& design) {
+    using FontKey = std::tuple<std::string, int, bool>;
+    // Weak references only: the fonts belong to the windows that use them, and none is left
+    // for static destruction to delete after the GDI has gone.
+    static std::mutex mutex;
+    static std::map<FontKey, std::weak_ptr<const UniqueFont>> fonts;
+    const int height = Scale(design.height);
+    FontKey key{design.name, height, design.bold};
+    const std::lock_guard lock(mutex);
+    std::weak_ptr<const UniqueFont>& entry = fonts[std::move(key)];
+    if (SharedFont font = entry.lock()) {
+        return font;
+    }
+    auto font =
+        std::make_shared<const UniqueFont>(CreateDesignFont(design.name, height, design.bold));
+    entry = font;
+    return font;
 }
 
 } // namespace pulsello

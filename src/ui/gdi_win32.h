@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "ui/font_design.h"
 #include "ui/glow_face.h"
 #include "ui/unique_handle.h"
 
@@ -149,5 +151,14 @@ std::string ResolveFontFace(std::string_view wanted);
 // the design gives it, already scaled) and weight. Grey-scale anti-aliasing: the keys are
 // drawn on a translucent window, where ClearType's coloured fringes would show.
 UniqueFont CreateDesignFont(std::string_view face, int height, bool bold);
+
+// A font that every window using the same face, height and weight holds in common. Keys come
+// in a handful of fonts, and each CreateFontA costs a font lookup at start-up.
+using SharedFont = std::shared_ptr<const UniqueFont>;
+
+// The font of a design (height in design pixels, scaled here; the colour is not part of a
+// font): the one already in use when any window still holds it, otherwise a new one. It is
+// deleted when its last holder lets go.
+SharedFont AcquireDesignFont(const FontDesign& design);
 
 } // namespace pulsello

@@ -32,9 +32,7 @@ constexpr int kImageCaptionGap = 2;
 
 } // namespace
 
-GlowButton::GlowButton(std::string name) : Window(std::move(name)) {
-    RebuildFont();
-}
+GlowButton::GlowButton(std::string name) : Window(std::move(name)) {}
 
 GlowButton::~GlowButton() {
     DestroyHandle();
@@ -53,6 +51,11 @@ void GlowButton::Create(Window& parent, const RECT& bounds) {
     params.width = bounds.right - bounds.left;
     params.height = bounds.bottom - bounds.top;
     params.parent = parent.Handle();
+    if (WindowFont() == nullptr) {
+        // No SetFont before: the default caption font, fetched only now so that a key given
+        // its own font never creates this one for nothing.
+        SetWindowFont(AcquireDesignFont(font_));
+    }
     CreateHandle(params);
     if (HandleAllocated()) {
         // A long press with a finger would otherwise turn into a right click and delay the
@@ -125,15 +128,11 @@ void GlowButton::SetImagePosition(ImagePosition position) {
     Redraw();
 }
 
-void GlowButton::SetFont(const FontSpec& font) {
+void GlowButton::SetFont(const FontDesign& font) {
     font_ = font;
-    RebuildFont();
-    Redraw();
-}
-
-void GlowButton::RebuildFont() {
-    fontHandle_ = CreateDesignFont(font_.name, Scale(font_.height), font_.bold);
+    SetWindowFont(AcquireDesignFont(font_));
     drawCloseCross_ = font_.name == "Marlett" && ResolveFontFace("Marlett").empty();
+    Redraw();
 }
 
 void GlowButton::SetAppearance(const GlowAppearance& appearance) {
@@ -387,7 +386,7 @@ void GlowButton::PaintContent(HDC dc, int width, int height) const {
 
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ToColorRef(font_.colour));
-    SelectionGuard font(dc, fontHandle_.Get());
+    SelectionGuard font(dc, WindowFont());
     const int margin = Scale(kContentMargin);
     const int gap = Scale(kImageCaptionGap);
     const RECT area{margin, margin, width - margin, height - margin};

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/font_spec.h"
+#include "ui/font_design.h"
 #include "ui/gdi_win32.h"
 #include "ui/glow_appearance.h"
 #include "ui/window_win32.h"
@@ -70,8 +70,10 @@ public:
     ImagePosition GetImagePosition() const { return imagePosition_; }
     void SetImagePosition(ImagePosition position);
 
-    const FontSpec& Font() const { return font_; }
-    void SetFont(const FontSpec& font);
+    // The caption's font, shared with every key of the same font (AcquireDesignFont). It is
+    // also the window's font (WM_GETFONT).
+    const FontDesign& Font() const { return font_; }
+    void SetFont(const FontDesign& font);
 
     const GlowAppearance& Appearance() const { return appearance_; }
     void SetAppearance(const GlowAppearance& appearance);
@@ -117,7 +119,6 @@ private:
     void Redraw();
     void RedrawNow();
     void UpdateTooltip();
-    void RebuildFont();
     void PaintParentBackground(HDC dc) const;
     void PaintContent(HDC dc, int width, int height) const;
     void PaintCaption(HDC dc, RECT rect, UINT format) const;
@@ -134,8 +135,7 @@ private:
     const PngImageList* images_ = nullptr;
     int imageIndex_ = -1;
     ImagePosition imagePosition_ = ImagePosition::Left;
-    FontSpec font_;
-    UniqueFont fontHandle_;
+    FontDesign font_;
     bool drawCloseCross_ = false; // "Marlett" is missing: its close glyph is drawn by hand
     GlowAppearance appearance_{};
     std::string hint_;

@@ -16,7 +16,8 @@ public:
     Tooltip(const Tooltip&) = delete;
     Tooltip& operator=(const Tooltip&) = delete;
 
-    // Creates the control, owned by the form's window.
+    // Creates the control, owned by `owner`: the keypad gives the application's hidden window,
+    // so that the topmost tooltip stays out of the keypad's own z-order changes.
     void Create(HWND owner);
     HWND Handle() const { return window_.Get(); }
 
@@ -26,7 +27,7 @@ public:
     std::string Text(HWND tool) const;
 
 private:
-    UniqueWindow window_; // owned by the form's window too, which may destroy it first
+    UniqueWindow window_; // its owner window destroys it too, and may do so first
     std::set<HWND> tools_;
 };
 

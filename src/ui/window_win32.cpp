@@ -36,6 +36,16 @@ bool Window::DialogKey(WPARAM, LPARAM) {
     return false;
 }
 
+void Window::SetWindowFont(SharedFont font) {
+    font_ = std::move(font);
+    const HFONT handle = font_ ? font_->Get() : nullptr;
+    if (handle_ != nullptr) {
+        SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(handle), FALSE);
+    } else {
+        fontHandle_ = handle;
+    }
+}
+
 void Window::RegisterClassOnce(const WindowCreateParams& params) {
     static std::set<std::string> registered;
     if (registered.contains(params.className)) {
@@ -60,10 +70,27 @@ void Window::CreateHandle(const WindowCreateParams& params) {
                     params.x, params.y, params.width, params.height, params.parent, nullptr,
                     GetModuleHandleA(nullptr), this);
     // handle_ was set at WM_NCCREATE, before any message that a handler could act on.
+    if (handle_ != nullptr && fontHandle_ != nullptr) {
+        SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_), FALSE);
+    }
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefaultHandler(message, wParam, lParam);
+    switch (message) {
+    case WM_SETFONT:
+        fontHandle_ = reinterpret_cast<HFONT>(wParam);
+        if (font_ && font_->Get() != fontHandle_) {
+            font_.reset(); // a font from elsewhere: its sender keeps it alive, as for any control
+        }
+        if (LOWORD(lParam) != 0) {
+            InvalidateRect(handle_, nullptr, TRUE);
+        }
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(fontHandle_);
+    default:
+        return DefaultHandler(message, wParam, lParam);
+    }
 }
 
 LRESULT Window::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) {

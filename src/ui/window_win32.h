@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/component.h"
+#include "ui/gdi_win32.h"
 
 namespace pulsello {
 
@@ -46,6 +47,12 @@ public:
     // button). True when it was used up.
     virtual bool DialogKey(WPARAM virtualKey, LPARAM keyData);
 
+    // The window's font, kept alive by the window: handed over with WM_SETFONT at once when the
+    // window exists, else as soon as it is created. WM_GETFONT answers with it.
+    void SetWindowFont(SharedFont font);
+    // The font WM_SETFONT last gave the window; nullptr for the system font.
+    HFONT WindowFont() const { return fontHandle_; }
+
 protected:
     explicit Window(std::string name = {});
 
@@ -64,6 +71,8 @@ private:
     static void RegisterClassOnce(const WindowCreateParams& params);
 
     HWND handle_ = nullptr;
+    SharedFont font_;
+    HFONT fontHandle_ = nullptr;
 };
 
 // Shows an error that reached the message boundary (see Application::ShowException) and

@@ -161,29 +161,5 @@ TEST_F(KeypadWindowTest, BackgroundPress) {
     }
 }
 
-TEST(IsMinMaxKeyTest, OnlyAPlainEscOnTheActiveKeypad) {
-    struct Case {
-        std::uint8_t key;
-        unsigned shift;
-        bool active;
-        bool expected;
-    };
-    const Case cases[] = {
-        {kVkEscape, kShiftNone, true, true},
-        {kVkEscape, kShiftNone, false, false},
-        {kVkEscape, kShiftShift, true, false},
-        {kVkEscape, kShiftCtrl, true, false},
-        {kVkEscape, kShiftAlt, true, false},
-        {kVkEscape, kShiftLeft, true, true}, // a mouse button held does not count
-        {0x0D, kShiftNone, true, false},     // Enter
-        {0x08, kShiftNone, true, false},     // Backspace
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << "key " << int{c.key} << " shift " << c.shift << " active " << c.active);
-        EXPECT_EQ(IsMinMaxKey(c.key, c.shift, c.active), c.expected);
-    }
-}
-
 } // namespace
 } // namespace pulsello

@@ -85,6 +85,67 @@ TEST(KeypadLayout, ColumnOrderAndPlaces) {
     }
 }
 
+TEST(KeypadLayout, LetterRowsInQwertyOrderFortyApart) {
+    const struct {
+        const char* letters;
+        int left;
+        int top;
+    } rows[] = {{"QWERTYUIOP", 156, 93}, {"ASDFGHJKL", 164, 137}, {"ZXCVBNM", 172, 181}};
+    for (const auto& row : rows) {
+        for (int i = 0; row.letters[i] != '\0'; ++i) {
+            const std::string caption(1, row.letters[i]);
+            SCOPED_TRACE(caption);
+            const KeyLayout* found = nullptr;
+            for (const KeyLayout& key : KeypadKeys()) {
+                if (key.caption == caption) {
+                    found = &key;
+                }
+            }
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->left, row.left + 40 * i);
+            EXPECT_EQ(found->top, row.top);
+            EXPECT_EQ(found->width, 37);
+            EXPECT_EQ(found->height, 37);
+            EXPECT_EQ(found->fontHeight, -32);
+        }
+    }
+}
+
+TEST(KeypadLayout, RightHandKeysAndCaptionBandKeysInPlace) {
+    // Copied from the design's key table, not derived from the layout's own helpers.
+    const struct {
+        const char* name;
+        const char* caption;
+        int left, top, width, height;
+    } keys[] = {
+        {"AdvGlowButton6", "Q", 156, 93, 37, 37},
+        {"AdvGlowButton11", "P", 516, 93, 37, 37},
+        {"AdvGlowButton21", "A", 164, 137, 37, 37},
+        {"AdvGlowButton20", "L", 484, 137, 37, 37},
+        {"AdvGlowButton31", "Z", 172, 181, 37, 37},
+        {"AdvGlowButton28", "M", 412, 181, 37, 37},
+        {"AdvGlowButton30", ".", 484, 181, 37, 37},
+        {"AdvGlowButton36", " ", 160, 225, 365, 37},
+        {"AdvGlowButton26", "invio", 528, 137, 53, 124},
+        {"PCapsLock", "Bloc Maiusc", 156, 49, 73, 37},
+        {"AdvGlowButton16", "esc", 508, 49, 73, 37},
+        {"AdvGlowButton29", "campo precedente", 288, 49, 73, 37},
+        {"AdvGlowButton37", "campo successivo", 364, 49, 73, 37},
+        {"PUscita", "r", 120, 2, 22, 31},
+        {"PMinMax", "", 2, 2, 39, 35},
+    };
+    for (const auto& row : keys) {
+        SCOPED_TRACE(row.name);
+        const KeyLayout* key = FindKeyLayout(row.name);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->caption, row.caption);
+        EXPECT_EQ(key->left, row.left);
+        EXPECT_EQ(key->top, row.top);
+        EXPECT_EQ(key->width, row.width);
+        EXPECT_EQ(key->height, row.height);
+    }
+}
+
 TEST(KeypadLayout, TagHundredMarksTheTwentySixLettersAndNothingElse) {
     const auto letters = NamesWhere([](const KeyLayout& k) { return k.tag == kLetterTag; });
     EXPECT_EQ(letters.size(), 26u);
@@ -157,7 +218,7 @@ TEST(KeypadLayout, EveryKeyHasItsHandler) {
         47u);
 }
 
-TEST(KeypadLayout, SpecialKeysCarryTheirSettings) {
+TEST(KeypadLayout, CloseMinMaxAndCapsKeysCarryTheirSettings) {
     const KeyLayout& minMax = *FindKeyLayout("PMinMax");
     EXPECT_EQ(minMax.caption, "");
     EXPECT_TRUE(minMax.transparent);

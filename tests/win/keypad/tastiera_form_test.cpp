@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/scale.h"
@@ -71,6 +73,16 @@ SIZE DesignedOuterSize(HWND form) {
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(form, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrA(form, GWL_EXSTYLE)));
     return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+// The font a window answers WM_GETFONT with; all zero when it has none.
+LOGFONTA WindowLogFont(HWND window) {
+    LOGFONTA logFont{};
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+    if (font == nullptr || GetObjectA(font, sizeof logFont, &logFont) != sizeof logFont) {
+        return {};
+    }
+    return logFont;
 }
 
 std::string ProfileValue(const std::string& file, const char* key) {
@@ -181,6 +193,24 @@ TEST_F(TastieraFormTest, FormAsDesigned) {
     EXPECT_LE(Distance(background.At(x, 58), kPanelColour), 2);
     EXPECT_LE(Distance(background.At(x, 660), kPanelColourTo), 2);
 
+    // The form's and the panel's own fonts, as designed (the face as this system has it).
+    const struct {
+        const char* what;
+        HWND window;
+        std::string_view face;
+        int height;
+    } fonts[] = {
+        {"form", form.Handle(), kFormFontName, kFormFontHeight},
+        {"panel", form.Panel1().Handle(), kPanelFontName, kPanelFontHeight},
+    };
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.what);
+        const LOGFONTA logFont = WindowLogFont(f.window);
+        EXPECT_EQ(std::string(logFont.lfFaceName), ResolveFontFace(f.face));
+        EXPECT_EQ(logFont.lfHeight, Scale(f.height));
+        EXPECT_EQ(logFont.lfWeight, FW_NORMAL);
+    }
+
     // The image list holds the four icons, decoded.
     ASSERT_EQ(form.PngImageList1().Count(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -194,6 +224,8 @@ TEST_F(TastieraFormTest, LiveKeysMatchTheTable) {
     const auto table = KeypadKeys();
     ASSERT_EQ(form.Keys().size(), table.size());
     int insideColumn = 0;
+    std::set<LRESULT> fontHandles;
+    std::set<std::tuple<std::string_view, int, bool>> designFonts;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const KeyLayout& row = table[i];
         SCOPED_TRACE(std::string(row.name));
@@ -232,6 +264,11 @@ TEST_F(TastieraFormTest, LiveKeysMatchTheTable) {
         EXPECT_EQ(key.Font().height, row.fontHeight);
         EXPECT_EQ(key.Font().colour, row.fontColour);
         EXPECT_EQ(key.Font().bold, row.fontBold);
+        const LOGFONTA logFont = WindowLogFont(key.Handle());
+        EXPECT_EQ(logFont.lfHeight, Scale(row.fontHeight));
+        EXPECT_EQ(logFont.lfWeight, row.fontBold ? FW_BOLD : FW_NORMAL);
+        fontHandles.insert(SendMessageA(key.Handle(), WM_GETFONT, 0, 0));
+        designFonts.emplace(row.fontName, row.fontHeight, row.fontBold);
         EXPECT_EQ(key.ImageIndex(), row.imageIndex);
         EXPECT_EQ(key.ShowCaption(), row.showCaption);
         EXPECT_TRUE(key.WordWrap());
@@ -251,6 +288,8 @@ TEST_F(TastieraFormTest, LiveKeysMatchTheTable) {
         EXPECT_EQ(key.Appearance().pressed.border, kKeyAppearance.pressed.border);
     }
     EXPECT_EQ(insideColumn, 16);
+    // One font object for each distinct font of the table, shared by its keys.
+    EXPECT_EQ(fontHandles.size(), designFonts.size());
     EXPECT_EQ(&form.PCapsLock(), form.Key("PCapsLock"));
     EXPECT_EQ(&form.PMinMax(), form.Key("PMinMax"));
     EXPECT_EQ(&form.PUscita(), form.Key("PUscita"));
@@ -543,6 +582,17 @@ TEST_F(TastieraFormTest, CloseWritesThePositionBesideTheExecutableOrStaysOpen) {
 
     SetWindowPos(form.Handle(), nullptr, start.left, start.top, 0, 0,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
+// Outside the suite's shared form: this one is made and taken down here.
+TEST(TastieraFormLifetimeTest, TheGlobalGoesWithTheForm) {
+    {
+        Application application;
+        application.CreateForm(TastieraForm);
+        ASSERT_NE(TastieraForm, nullptr);
+        EXPECT_EQ(application.MainForm(), TastieraForm);
+    }
+    EXPECT_EQ(TastieraForm, nullptr) << "the application has destroyed its forms";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/scale.h"
 #include "ui/application_win32.h"
 #include "ui_test_support.h"
 
@@ -268,6 +269,35 @@ TEST_F(GlowButtonTest, TransparentKeyShowsThePanelUntilHot) {
     const Rendering hot(c.Handle());
     EXPECT_LE(ColourDistance(hot.At(20, 1), testing::kTestAppearance.hot.upperFrom), 2);
     EXPECT_LE(ColourDistance(hot.At(0, 15), testing::kTestAppearance.hot.border), 2);
+}
+
+TEST_F(GlowButtonTest, KeysOfOneFontShareItUntilTheLastLetsGo) {
+    GlowButton& a = form_->Key(0);
+    GlowButton& b = form_->Key(1);
+    GlowButton& c = form_->Key(2);
+    auto fontOf = [](GlowButton& key) {
+        return reinterpret_cast<HFONT>(SendMessageA(key.Handle(), WM_GETFONT, 0, 0));
+    };
+    const FontDesign big{"Tahoma", -20, Rgb(0, 0, 0), true};
+    a.SetFont(big);
+    b.SetFont(FontDesign{"Tahoma", -20, Rgb(200, 0, 0), true}); // the colour is not the font's
+    c.SetFont(FontDesign{"Tahoma", -20, Rgb(0, 0, 0), false});
+    const HFONT shared = fontOf(a);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(fontOf(b), shared);
+    EXPECT_NE(fontOf(c), shared) << "another weight is another font";
+    LOGFONTA logFont{};
+    ASSERT_EQ(GetObjectA(shared, sizeof logFont, &logFont), static_cast<int>(sizeof logFont));
+    EXPECT_EQ(logFont.lfHeight, Scale(-20));
+    EXPECT_EQ(logFont.lfWeight, FW_BOLD);
+    EXPECT_EQ(std::string(logFont.lfFaceName), ResolveFontFace("Tahoma"));
+
+    a.SetFont(FontDesign{});
+    EXPECT_NE(GetObjectType(shared), 0u) << "B still draws with it";
+    b.SetFont(FontDesign{});
+    EXPECT_EQ(GetObjectType(shared), 0u) << "deleted with its last user";
+    c.SetFont(FontDesign{});
+    EXPECT_EQ(fontOf(a), fontOf(c));
 }
 
 TEST_F(GlowButtonTest, CaptionIsTheWindowText) {

@@ -38,7 +38,7 @@ inline constexpr Colour kBandBottom = Rgb(200, 10, 10);
 // test before Create.
 class TestForm : public Form {
 public:
-    struct KeySpec {
+    struct KeyDesign {
         std::string name;
         RECT bounds;
     };
@@ -49,7 +49,7 @@ public:
     }
     ~TestForm() override { DestroyHandle(); }
 
-    std::vector<KeySpec> keySpecs = {
+    std::vector<KeyDesign> keyDesigns = {
         {"A", {10, 50, 70, 90}}, {"B", {80, 50, 140, 90}}, {"C", {150, 5, 190, 35}}};
     int positionRequests = 0;
     // What the base class asked for, before this form made itself a bordered pop-up.
@@ -78,12 +78,12 @@ protected:
         panel_.Create(*this, client);
         SetClientFill(&panel_);
         AddComponent(panel_);
-        for (const KeySpec& spec : keySpecs) {
-            auto key = std::make_unique<GlowButton>(spec.name);
+        for (const KeyDesign& design : keyDesigns) {
+            auto key = std::make_unique<GlowButton>(design.name);
             key->SetAppearance(kTestAppearance);
-            key->SetCaption(spec.name);
+            key->SetCaption(design.name);
             key->SetTooltip(&hints_);
-            key->Create(panel_, spec.bounds);
+            key->Create(panel_, design.bounds);
             AddComponent(*key);
             keys_.push_back(std::move(key));
         }

@@ -7,7 +7,7 @@
 
 namespace pulsello {
 
-struct FontSpec {
+struct FontDesign {
     std::string name = "Tahoma";
     // Negative: the character height in design pixels (-11 is about 8 points at 96 DPI).
     int height = -11;

@@ -1,0 +1,9 @@
+#include "ui/dialog_key.h"
+
+namespace pulsello {
+
+bool IsCancelKey(unsigned virtualKey, unsigned shift) {
+    return virtualKey == kVkEscape && (shift & (kShiftShift | kShiftCtrl | kShiftAlt)) == 0;
+}
+
+} // namespace pulsello
