@@ -4,8 +4,8 @@
 // character exactly once, each tap's characters together, in an order that such nesting can
 // give, with no modifier left down and the keypad still answering afterwards.
 #include "common/texts.h"
+#include "e2e/harness/pulsello_test.h"
 #include "e2e/harness/tap_session.h"
-#include "e2e/harness/wine_test.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,6 @@
 namespace pulsello::e2e {
 namespace {
 
-constexpr const char* kPulsello = "Pulsello.exe";
-constexpr const char* kHostGood = "ombrivela_good.exe";
-constexpr const char* kCapsKeyCaption = "Bloc Maiusc";
-constexpr std::uint32_t kWmLButtonDown = 0x0201;
-constexpr std::uint32_t kWmLButtonUp = 0x0202;
-constexpr std::uint64_t kMkLButton = 0x0001;
-constexpr std::int64_t kKeyPoint = 0x00040004; // (4, 4) inside a key
-constexpr Milliseconds kEndTimeout = 20s;
 // How long the keypad may take to catch up with a burst after the last tap: far more than the
 // burst itself, so that only a lost character makes the wait run out.
 constexpr Milliseconds kCatchUpTimeout = 60s;
@@ -204,40 +196,9 @@ std::string DescribeCounts(const std::map<char, int>& counts) {
     return out.str();
 }
 
-class BurstTest : public WineTest {
+class BurstTest : public PulselloTest {
 protected:
-    void SetUp() override {
-        WineTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        PULSELLO_E2E_REQUIRE_BINARIES(kPulsello, kHostGood);
-        // The guard lives as long as any copy does: a leftover copy would refuse this one.
-        ASSERT_TRUE(WaitUntil([] { return Probe().ProcessIds(kPulsello).empty(); }, kEndTimeout))
-            << "a Pulsello.exe from before this test is still running";
-    }
-
-    // Latches the keypad's Caps key. Starting the keypad while the system's Caps Lock is on
-    // does not do it under Wine 8: a new thread's keyboard state starts cleared and follows
-    // only the keys that thread itself takes, so the keypad reads Caps Lock off at creation.
-    // The key lies beyond the window's 50 pixels, out of the pointer's reach, so its own
-    // window gets the press and release; the letter captions show that it went down.
-    static void PressCapsKey(RunningKeypad& keypad) {
-        const auto key = [&](std::string_view caption) {
-            return std::find_if(keypad.keys.begin(), keypad.keys.end(),
-                                [&](const WindowInfo& k) { return k.text == caption; });
-        };
-        const auto capsKey = key(kCapsKeyCaption);
-        const auto letterQ = key("q");
-        ASSERT_NE(capsKey, keypad.keys.end());
-        ASSERT_NE(letterQ, keypad.keys.end()) << "the Caps key is down already";
-        Probe().Post(capsKey->hwnd, kWmLButtonDown, kMkLButton, kKeyPoint);
-        Probe().Post(capsKey->hwnd, kWmLButtonUp, 0, kKeyPoint);
-        const Hwnd letter = letterQ->hwnd;
-        ASSERT_TRUE(WaitUntil([&] { return Probe().Text(letter) == "Q"; }, 10s))
-            << "the Caps key did not latch";
-        keypad.RefreshKeys(Probe());
-    }
+    BurstTest() : PulselloTest({kPulselloExe, kHostGood}) {}
 
     // The modifier keys that read as down, in the system's state or in a window's thread.
     static std::string ModifiersDown(const std::vector<Hwnd>& windows) {
@@ -327,11 +288,11 @@ class CapsBurstTest : public BurstTest, public ::testing::WithParamInterface<boo
 
 TEST_P(CapsBurstTest, TwoHundredTapsAtTwentyPerSecondArriveOnceInReentryOrder) {
     const bool capsDown = GetParam();
-    RunningHost host = RunningHost::Start(Probe(), kHostGood);
+    RunningHost host = RunningHost::Start(Probe());
     InstallFolder install(kHostGood);
     RunningKeypad keypad = StartKeypad(Probe(), install.PulselloExe());
     if (capsDown) {
-        PressCapsKey(keypad);
+        PressCapsKey(Probe(), keypad);
     }
 
     const std::vector<int> order = TapOrder(200, capsDown ? 7 : 3);
@@ -344,9 +305,9 @@ TEST_P(CapsBurstTest, TwoHundredTapsAtTwentyPerSecondArriveOnceInReentryOrder) {
 
     // Still answering: one more tap types.
     const std::string before = host.FirstField();
-    Input().ClickAt(keypad.Key("5").rect.Center().x, keypad.Key("5").rect.Center().y);
+    keypad.Tap(Input(), "5");
     const std::string expected = before + (capsDown ? "%" : "5");
-    EXPECT_TRUE(host.WaitForFirstField(expected, kEndTimeout))
+    EXPECT_TRUE(host.WaitForFirstField(expected, kProgramEndTimeout))
         << "after the burst a tap typed \"" << host.FirstField().substr(before.size()) << "\"";
     keypad.process.Kill();
 }
@@ -359,29 +320,25 @@ INSTANTIATE_TEST_SUITE_P(CapsKey, CapsBurstTest, ::testing::Bool(),
 // The second copy comes up while the taps still arrive: the keypad is then deep inside nested
 // taps that have brought the host forward but not typed yet.
 TEST_F(BurstTest, SecondCopyStartedMidBurstIsRefusedAndTheBurstArrivesWhole) {
-    RunningHost host = RunningHost::Start(Probe(), kHostGood);
+    RunningHost host = RunningHost::Start(Probe());
     InstallFolder install(kHostGood);
     RunningKeypad keypad = StartKeypad(Probe(), install.PulselloExe());
 
     const std::vector<int> order = TapOrder(200, 11);
-    std::optional<WineProcess> second;
+    std::optional<PulselloCopy> second;
     std::optional<Dialog> refusal;
     const BurstResult burst = Burst(keypad, host, order, false, [&](Subprocess& taps) {
-        const std::set<std::uint32_t> before = Probe().ProcessIds(kPulsello);
-        second = WineProcess::Start(install.PulselloExe());
-        const std::optional<std::uint32_t> pid =
-            Probe().WaitForNewProcess(kPulsello, before, kProgramStartTimeout);
-        ASSERT_TRUE(pid.has_value()) << second->Log();
-        refusal = Probe().WaitForDialog(kProgramStartTimeout, *pid);
-        ASSERT_TRUE(refusal.has_value()) << second->Log();
+        second = StartPulsello(Probe(), install.PulselloExe());
+        refusal = Probe().WaitForDialog(kProgramStartTimeout, second->pid);
+        ASSERT_TRUE(refusal.has_value()) << second->process.Log();
         Probe().PressButton(*refusal, texts::kOkButton);
-        ASSERT_TRUE(Probe().WaitForWindowGone(refusal->window.hwnd, kEndTimeout));
+        ASSERT_TRUE(Probe().WaitForWindowGone(refusal->window.hwnd, kProgramEndTimeout));
         EXPECT_TRUE(taps.IsRunning()) << "the second copy was refused only after the last tap";
     });
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->window.text, texts::kErrorDialogCaption);
     EXPECT_EQ(refusal->text, Cp1252ToUtf8(texts::kAlreadyRunning));
-    EXPECT_EQ(second->WaitForExit(kEndTimeout), 0) << second->Log();
+    EXPECT_EQ(second->process.WaitForExit(kProgramEndTimeout), 0) << second->process.Log();
 
     ExpectCompleteInReentryOrder(order, false, burst, "second copy mid-burst");
     ASSERT_TRUE(keypad.process.IsRunning()) << keypad.process.Log();

@@ -1,6 +1,8 @@
 // The program's end on an error that escapes its main sequence, with the real Pulsello.exe:
 // a folder that cannot be made the current folder.
 #include "common/texts.h"
+#include "e2e/harness/message_boxes.h"
+#include "e2e/harness/tap_session.h"
 #include "e2e/harness/wine_test.h"
 
 #include <gmock/gmock.h>
@@ -11,14 +13,10 @@ namespace {
 
 using ::testing::MatchesRegex;
 
-constexpr const char* kPulsello = "Pulsello.exe";
-constexpr const char* kHostGood = "ombrivela_good.exe";
-constexpr int kMessageBoxIconId = 1088;
-
 class FolderFailureTest : public WineTest {};
 
 TEST_F(FolderFailureTest, UnenterableFolderEndsWithTheApplicationErrorBoxAndCode1) {
-    PULSELLO_E2E_REQUIRE_BINARIES(kPulsello, kHostGood);
+    PULSELLO_E2E_REQUIRE_BINARIES(kPulselloExe, kHostGood);
     InstallFolder install(kHostGood);
     // A folder whose path is longer than the platform accepts for a current folder; Linux
     // and Wine still start a program from it.
@@ -27,14 +25,11 @@ TEST_F(FolderFailureTest, UnenterableFolderEndsWithTheApplicationErrorBoxAndCode
         deep /= "cartella-molto-lunga";
     }
     std::filesystem::create_directories(deep);
-    std::filesystem::copy_file(install.PulselloExe(), deep / kPulsello);
+    std::filesystem::copy_file(install.PulselloExe(), deep / kPulselloExe);
 
-    const std::set<std::uint32_t> before = Probe().ProcessIds(kPulsello);
-    WineProcess failing = WineProcess::Start(deep / kPulsello);
-    const std::optional<std::uint32_t> pid = Probe().WaitForNewProcess(kPulsello, before, 60s);
-    ASSERT_TRUE(pid.has_value()) << failing.Log();
-    const std::optional<Dialog> box = Probe().WaitForDialog(60s, *pid);
-    ASSERT_TRUE(box.has_value()) << failing.Log();
+    PulselloCopy failing = StartPulsello(Probe(), deep / kPulselloExe);
+    const std::optional<Dialog> box = Probe().WaitForDialog(kProgramStartTimeout, failing.pid);
+    ASSERT_TRUE(box.has_value()) << failing.process.Log();
 
     EXPECT_EQ(box->window.text, texts::kApplicationErrorCaption);
     EXPECT_EQ(box->window.owner, 0u);
@@ -42,23 +37,17 @@ TEST_F(FolderFailureTest, UnenterableFolderEndsWithTheApplicationErrorBoxAndCode
                                         "[0-9A-F]{8}\\.\r\nI/O error 206\\.\r\n"));
     ASSERT_EQ(box->buttons.size(), 1u);
     EXPECT_EQ(box->buttons[0].text, "OK");
-    bool hasIcon = false;
-    for (const WindowInfo& child : box->children) {
-        hasIcon = hasIcon || (child.id == kMessageBoxIconId && child.visible);
-    }
-    EXPECT_TRUE(hasIcon);
+    EXPECT_TRUE(ShowsIconControl(*box));
     // Nothing but the box: no keypad window.
-    for (const WindowInfo& window : Probe().Find(std::nullopt, std::nullopt)) {
-        if (window.pid == *pid && window.visible) {
-            EXPECT_EQ(window.hwnd, box->window.hwnd) << window.className;
-        }
+    for (const WindowInfo& window : VisibleWindowsOf(Probe(), failing.pid)) {
+        EXPECT_EQ(window.hwnd, box->window.hwnd) << window.className;
     }
 
     // The failure comes before the single-instance guard: a normal copy started meanwhile
     // is not told that Pulsello is already running, and shows its keypad.
     WineProcess normal = WineProcess::Start(install.PulselloExe());
     const std::optional<WindowInfo> keypad =
-        Probe().WaitForWindow("TTastieraForm", std::nullopt, 60s);
+        Probe().WaitForWindow(kKeypadClass, std::nullopt, kProgramStartTimeout);
     EXPECT_TRUE(keypad.has_value()) << normal.Log();
     for (const Dialog& dialog : Probe().Dialogs()) {
         EXPECT_NE(dialog.text, Cp1252ToUtf8(texts::kAlreadyRunning));
@@ -66,7 +55,7 @@ TEST_F(FolderFailureTest, UnenterableFolderEndsWithTheApplicationErrorBoxAndCode
     normal.Kill();
 
     Probe().PressButton(*box, "OK");
-    EXPECT_EQ(failing.WaitForExit(20s), 1);
+    EXPECT_EQ(failing.process.WaitForExit(kProgramEndTimeout), 1);
 }
 
 } // namespace

@@ -2,27 +2,19 @@
 // pointer and keyboard input, texts read back through the Unicode API and through the
 // stand-in host's report, a message box read and dismissed, exit codes and kills.
 #include "common/texts.h"
+#include "e2e/harness/files.h"
 #include "e2e/harness/wine_test.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 namespace pulsello::e2e {
 namespace {
 
-constexpr const char* kHostGood = "ombrivela_good.exe";
 constexpr const char* kFixture = "e2e_fixture.exe";
 constexpr int kVkCapital = 0x14;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<WindowInfo> Edits(WinProbe& probe, Hwnd window) {
     std::vector<WindowInfo> edits;

@@ -4,8 +4,10 @@
 // (read-only file, read-only folder, path too long). Each ends in the designed message or
 // error box, and the keypad goes on working where it stays open.
 #include "common/texts.h"
+#include "e2e/harness/files.h"
+#include "e2e/harness/message_boxes.h"
+#include "e2e/harness/pulsello_test.h"
 #include "e2e/harness/tap_session.h"
-#include "e2e/harness/wine_test.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,23 +25,10 @@ namespace {
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-constexpr const char* kPulsello = "Pulsello.exe";
-constexpr const char* kHostGood = "ombrivela_good.exe";
-constexpr const char* kApplicationTitle = "Pulsello";
 constexpr const char* kPositionFile = "Pulsello.ini";
 constexpr const char* kCrashHandler = "winedbg.exe";
-constexpr int kMessageBoxIconId = 1088;
-constexpr std::uint32_t kStmGetIcon = 0x0171;
 constexpr std::size_t kMaxPath = 260;
 constexpr Milliseconds kTimeout = 10s;
-constexpr Milliseconds kEndTimeout = 20s;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -139,38 +128,9 @@ private:
     std::string problem_;
 };
 
-// A message box shows an icon when its icon control is there, visible and holds one.
-bool HasIcon(WinProbe& probe, const Dialog& dialog) {
-    for (const WindowInfo& child : dialog.children) {
-        if (child.id == kMessageBoxIconId && child.visible && child.rect.Width() > 0 &&
-            probe.Send(child.hwnd, kStmGetIcon, 0, 0) != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-class RobustnessTest : public WineTest {
+class RobustnessTest : public PulselloTest {
 protected:
-    void SetUp() override {
-        WineTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        PULSELLO_E2E_REQUIRE_BINARIES(kPulsello, kHostGood);
-        // The guard lives as long as any copy does: a leftover copy would refuse this one.
-        ASSERT_TRUE(WaitUntil([] { return Probe().ProcessIds(kPulsello).empty(); }, kEndTimeout))
-            << "a Pulsello.exe from before this test is still running";
-    }
-
-    static void Tap(const RunningKeypad& keypad, std::string_view caption) {
-        const Point centre = keypad.Key(caption).rect.Center();
-        Input().ClickAt(centre.x, centre.y);
-    }
-
-    static std::vector<Dialog> DialogsOf(const RunningKeypad& keypad) {
-        return Probe().Dialogs(keypad.pid);
-    }
+    RobustnessTest() : PulselloTest({kPulselloExe, kHostGood}) {}
 
     // No crash handler started, and no box of any process but `expected`.
     static void ExpectNoCrash(std::optional<Hwnd> expected = std::nullopt) {
@@ -185,16 +145,6 @@ protected:
         }
     }
 
-    // The error box of a failed position-file write: the error's text and a full stop, the
-    // application title, the error icon, one OK.
-    static void ExpectWriteErrorBox(const Dialog& box, const std::filesystem::path& file) {
-        EXPECT_EQ(box.text, texts::kUnableToWriteTo + ToWindowsPath(file) + ".");
-        EXPECT_EQ(box.window.text, kApplicationTitle);
-        EXPECT_TRUE(HasIcon(Probe(), box));
-        ASSERT_EQ(box.buttons.size(), 1u);
-        EXPECT_EQ(box.buttons[0].text, texts::kOkButton);
-    }
-
     // Closes the keypad while its file cannot be written: the error box, which OK dismisses,
     // and the keypad stays where it was, open and typing.
     static void CloseFailsAndTheKeypadStays(RunningKeypad& keypad, RunningHost& host,
@@ -203,7 +153,7 @@ protected:
         Probe().Close(keypad.window.hwnd);
         const std::optional<Dialog> box = Probe().WaitForDialog(kTimeout, keypad.pid);
         ASSERT_TRUE(box.has_value()) << "the close went through: " << keypad.process.Log();
-        ExpectWriteErrorBox(*box, file);
+        ExpectWriteErrorBox(Probe(), *box, file);
         ExpectNoCrash(box->window.hwnd);
         Probe().PressButton(*box, texts::kOkButton);
         ASSERT_TRUE(Probe().WaitForWindowGone(box->window.hwnd, kTimeout));
@@ -215,7 +165,7 @@ protected:
         EXPECT_TRUE(now->visible);
         EXPECT_EQ(now->rect, keypad.window.rect);
         const std::string typed = host.FirstField() + std::string(key);
-        Tap(keypad, key);
+        keypad.Tap(Input(), key);
         EXPECT_TRUE(host.WaitForFirstField(typed, kTimeout))
             << "the field holds \"" << host.FirstField() << "\"";
     }
@@ -242,24 +192,18 @@ TEST_F(RobustnessTest, BrokenHostExecutableReadsAsNoHostWithoutACrash) {
         InstallFolder install("");
         WriteFile(install.HostExe(), c.bytes);
 
-        const std::set<std::uint32_t> before = Probe().ProcessIds(kPulsello);
-        WineProcess copy = WineProcess::Start(install.PulselloExe());
-        const std::optional<std::uint32_t> pid =
-            Probe().WaitForNewProcess(kPulsello, before, kProgramStartTimeout);
-        ASSERT_TRUE(pid.has_value()) << copy.Log();
-        const std::optional<Dialog> refusal = Probe().WaitForDialog(kProgramStartTimeout, *pid);
-        ASSERT_TRUE(refusal.has_value()) << copy.Log();
+        PulselloCopy copy = StartPulsello(Probe(), install.PulselloExe());
+        const std::optional<Dialog> refusal = Probe().WaitForDialog(kProgramStartTimeout, copy.pid);
+        ASSERT_TRUE(refusal.has_value()) << copy.process.Log();
         EXPECT_EQ(refusal->text, Cp1252ToUtf8(texts::kNotInHostFolder));
         EXPECT_EQ(refusal->window.text, texts::kErrorDialogCaption);
         EXPECT_TRUE(HasIcon(Probe(), *refusal));
         ExpectNoCrash(refusal->window.hwnd);
-        for (const WindowInfo& window : Probe().Find(std::nullopt, std::nullopt)) {
-            if (window.pid == *pid && window.visible) {
-                EXPECT_EQ(window.hwnd, refusal->window.hwnd) << window.className;
-            }
+        for (const WindowInfo& window : VisibleWindowsOf(Probe(), copy.pid)) {
+            EXPECT_EQ(window.hwnd, refusal->window.hwnd) << window.className;
         }
         Probe().PressButton(*refusal, texts::kOkButton);
-        EXPECT_EQ(copy.WaitForExit(kEndTimeout), 0) << copy.Log();
+        EXPECT_EQ(copy.process.WaitForExit(kProgramEndTimeout), 0) << copy.process.Log();
         ExpectNoCrash();
     }
 }
@@ -272,7 +216,7 @@ TEST_F(RobustnessTest, HostWithA300CharacterTitleIsFoundByItsBeginning) {
         title += " - Movimenti di magazzino";
     }
     title.resize(300);
-    RunningHost host = RunningHost::Start(Probe(), kHostGood, {"--title", title});
+    RunningHost host = RunningHost::Start(Probe(), {.args = {"--title", title}});
     ASSERT_EQ(host.Window().text, title);
     InstallFolder install(kHostGood);
     RunningKeypad keypad = StartKeypad(Probe(), install.PulselloExe());
@@ -280,11 +224,11 @@ TEST_F(RobustnessTest, HostWithA300CharacterTitleIsFoundByItsBeginning) {
     for (const char* key : {"7", "10"}) {
         SCOPED_TRACE(key);
         const std::string typed = host.FirstField() + key;
-        Tap(keypad, key);
+        keypad.Tap(Input(), key);
         EXPECT_TRUE(host.WaitForFirstField(typed, kTimeout))
             << "the field holds \"" << host.FirstField() << "\"";
     }
-    EXPECT_THAT(DialogsOf(keypad), IsEmpty());
+    EXPECT_THAT(Probe().Dialogs(keypad.pid), IsEmpty());
     keypad.process.Kill();
 }
 
@@ -292,39 +236,35 @@ TEST_F(RobustnessTest, HostWithA300CharacterTitleIsFoundByItsBeginning) {
 // once the host is back, taps type into it again.
 TEST_F(RobustnessTest, HostClosingBetweenTwoTapsGivesOneMessageUntilItIsBack) {
     InstallFolder install(kHostGood);
-    std::optional<RunningHost> host = RunningHost::Start(Probe(), kHostGood);
+    std::optional<RunningHost> host = RunningHost::Start(Probe());
     RunningKeypad keypad = StartKeypad(Probe(), install.PulselloExe());
-    Tap(keypad, "4");
+    keypad.Tap(Input(), "4");
     ASSERT_TRUE(host->WaitForFirstField("4", kTimeout)) << "\"" << host->FirstField() << "\"";
-    EXPECT_EQ(host->Close(Probe(), kEndTimeout), 0);
+    EXPECT_EQ(host->Close(Probe(), kProgramEndTimeout), 0);
     host.reset();
 
-    Tap(keypad, "5");
+    keypad.Tap(Input(), "5");
     const std::optional<Dialog> message = Probe().WaitForDialog(kTimeout, keypad.pid);
     ASSERT_TRUE(message.has_value()) << "no message for the vanished host";
-    EXPECT_EQ(message->text, Cp1252ToUtf8(texts::kHostNotRunning));
-    EXPECT_EQ(message->window.text, kApplicationTitle);
-    EXPECT_FALSE(HasIcon(Probe(), *message));
-    ASSERT_EQ(message->buttons.size(), 1u);
-    EXPECT_EQ(message->buttons[0].text, texts::kOkButton);
+    ASSERT_NO_FATAL_FAILURE(ExpectHostNotRunningMessage(Probe(), *message));
     // The message is modal: a tap while it is up reaches nothing.
     EXPECT_FALSE(Probe().Info(keypad.window.hwnd)->enabled);
-    Tap(keypad, "6");
+    keypad.Tap(Input(), "6");
     WaitUntilIdle(Probe(), keypad.window.hwnd);
-    EXPECT_EQ(DialogsOf(keypad).size(), 1u);
+    EXPECT_EQ(Probe().Dialogs(keypad.pid).size(), 1u);
     ExpectNoCrash(message->window.hwnd);
 
     Probe().PressButton(*message, texts::kOkButton);
     ASSERT_TRUE(Probe().WaitForWindowGone(message->window.hwnd, kTimeout));
     WaitUntilIdle(Probe(), keypad.window.hwnd);
-    EXPECT_THAT(DialogsOf(keypad), IsEmpty());
+    EXPECT_THAT(Probe().Dialogs(keypad.pid), IsEmpty());
     ASSERT_TRUE(keypad.process.IsRunning()) << keypad.process.Log();
     EXPECT_TRUE(Probe().Info(keypad.window.hwnd)->enabled);
 
-    host = RunningHost::Start(Probe(), kHostGood);
-    Tap(keypad, "8");
+    host = RunningHost::Start(Probe());
+    keypad.Tap(Input(), "8");
     EXPECT_TRUE(host->WaitForFirstField("8", kTimeout)) << "\"" << host->FirstField() << "\"";
-    EXPECT_THAT(DialogsOf(keypad), IsEmpty());
+    EXPECT_THAT(Probe().Dialogs(keypad.pid), IsEmpty());
     ExpectNoCrash();
     keypad.process.Kill();
 }
@@ -332,7 +272,7 @@ TEST_F(RobustnessTest, HostClosingBetweenTwoTapsGivesOneMessageUntilItIsBack) {
 // A position file that cannot be written: the close shows the error box and the keypad stays
 // open and typing; once the fault is gone, the next close writes the file and ends the run.
 TEST_F(RobustnessTest, ReadOnlyPositionFileOrFolderKeepsTheKeypadOpenUntilItCanWrite) {
-    RunningHost host = RunningHost::Start(Probe(), kHostGood);
+    RunningHost host = RunningHost::Start(Probe());
     const struct {
         const char* what;
         const char* before; // the position file before the run; nullptr for none
@@ -367,7 +307,7 @@ TEST_F(RobustnessTest, ReadOnlyPositionFileOrFolderKeepsTheKeypadOpenUntilItCanW
 
         readOnly.Lift();
         Probe().Close(keypad.window.hwnd);
-        EXPECT_EQ(keypad.process.WaitForExit(kEndTimeout), 0) << keypad.process.Log();
+        EXPECT_EQ(keypad.process.WaitForExit(kProgramEndTimeout), 0) << keypad.process.Log();
         std::vector<std::string> expected = c.otherEntries;
         expected.push_back("[Pos] Width=" + std::to_string(keypad.window.rect.left));
         expected.push_back("[Pos] Top=" + std::to_string(keypad.window.rect.top));
@@ -380,26 +320,24 @@ TEST_F(RobustnessTest, ReadOnlyPositionFileOrFolderKeepsTheKeypadOpenUntilItCanW
 // limit while the program still starts there: the write must fail as any other, and leave
 // nothing behind in the folder.
 TEST_F(RobustnessTest, PositionFilePathTooLongFailsLikeAnyUnwritableFile) {
-    RunningHost host = RunningHost::Start(Probe(), kHostGood);
+    RunningHost host = RunningHost::Start(Probe());
     InstallFolder install(kHostGood);
     std::filesystem::path deep = install.Dir();
     while (ToWindowsPath(deep / kPositionFile).size() < kMaxPath) {
         deep /= "cartella";
     }
     std::filesystem::create_directories(deep);
-    for (const char* name : {InstallFolder::kPulselloExe, InstallFolder::kHostExe}) {
+    for (const char* name : {kPulselloExe, kHostExe}) {
         std::filesystem::copy_file(install.File(name), deep / name);
     }
     const std::filesystem::path file = deep / kPositionFile;
-    RunningKeypad keypad = StartKeypad(Probe(), deep / InstallFolder::kPulselloExe);
+    RunningKeypad keypad = StartKeypad(Probe(), deep / kPulselloExe);
 
     CloseFailsAndTheKeypadStays(keypad, host, file, "3");
-    EXPECT_THAT(FileNames(deep),
-                UnorderedElementsAre(InstallFolder::kPulselloExe, InstallFolder::kHostExe));
+    EXPECT_THAT(FileNames(deep), UnorderedElementsAre(kPulselloExe, kHostExe));
     // A later close tries again, and fails again.
     CloseFailsAndTheKeypadStays(keypad, host, file, "2");
-    EXPECT_THAT(FileNames(deep),
-                UnorderedElementsAre(InstallFolder::kPulselloExe, InstallFolder::kHostExe));
+    EXPECT_THAT(FileNames(deep), UnorderedElementsAre(kPulselloExe, kHostExe));
     keypad.process.Kill();
 }
 

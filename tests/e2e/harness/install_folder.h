@@ -8,17 +8,19 @@
 
 namespace pulsello::e2e {
 
+// The program under test and the host's executable, as a user installs them.
+inline constexpr const char* kPulselloExe = "Pulsello.exe";
+inline constexpr const char* kHostExe = "ombrivela.exe";
+// The stand-in host's variant that passes the host check, as the real host does.
+inline constexpr const char* kHostGood = "ombrivela_good.exe";
+
 class InstallFolder {
 public:
-    static constexpr const char* kPulselloExe = "Pulsello.exe";
-    static constexpr const char* kHostExe = "ombrivela.exe";
-
     // Creates an empty folder under the system's temporary folder and copies into it, from
     // WindowsBinDir(), Pulsello.exe (when `withPulsello` and it was built) and the stand-in
     // host variant `hostVariant` renamed to ombrivela.exe (when not empty and it was built).
     // A missing binary is not an error here: tests ask PULSELLO_E2E_REQUIRE_BINARIES first.
-    explicit InstallFolder(std::string_view hostVariant = "ombrivela_good.exe",
-                           bool withPulsello = true);
+    explicit InstallFolder(std::string_view hostVariant = kHostGood, bool withPulsello = true);
     // Removes the folder, unless the environment variable PULSELLO_E2E_KEEP is set.
     ~InstallFolder();
     InstallFolder(const InstallFolder&) = delete;

@@ -27,8 +27,12 @@ std::filesystem::path ArtifactDir() {
 }
 
 std::string MissingBinaries(std::initializer_list<std::string_view> fileNames) {
+    return MissingBinaries(std::vector<std::string>(fileNames.begin(), fileNames.end()));
+}
+
+std::string MissingBinaries(const std::vector<std::string>& fileNames) {
     std::string missing;
-    for (const std::string_view name : fileNames) {
+    for (const std::string& name : fileNames) {
         if (!std::filesystem::is_regular_file(WindowsBinary(name))) {
             missing += missing.empty() ? "" : ", ";
             missing += name;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pulsello::e2e {
 
@@ -20,6 +21,7 @@ std::filesystem::path ArtifactDir();
 
 // The empty text when every named Windows binary exists, else a sentence naming the missing
 // ones, fit to be a skip reason.
+std::string MissingBinaries(const std::vector<std::string>& fileNames);
 std::string MissingBinaries(std::initializer_list<std::string_view> fileNames);
 
 // How a Windows program under Wine names a Linux path: drive Z: is the Linux root.

@@ -1,5 +1,7 @@
 #include "e2e/harness/subprocess.h"
 
+#include "e2e/harness/files.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,7 +12,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -290,16 +291,14 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const Environment
     options.outputFile = outputName;
     Subprocess process = Subprocess::Start(options);
     const std::optional<int> code = process.WaitForExit(timeout);
-    std::ifstream in(outputName, std::ios::binary);
-    std::ostringstream output;
-    output << in.rdbuf();
+    const std::string output = ReadFile(outputName);
     std::remove(outputName);
     if (!code) {
         process.Kill();
         throw std::runtime_error("RunCommand: " + argv.front() + " did not end within " +
-                                 std::to_string(timeout.count()) + " ms; output: " + output.str());
+                                 std::to_string(timeout.count()) + " ms; output: " + output);
     }
-    return {*code, output.str()};
+    return {*code, output};
 }
 
 } // namespace pulsello::e2e

@@ -2,6 +2,9 @@
 
 #include "e2e/harness/paths.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -12,11 +15,15 @@ namespace pulsello::e2e {
 namespace {
 
 constexpr const char* kHostClass = "OmbrivelaHostWindow";
-constexpr const char* kKeypadClass = "TTastieraForm";
 constexpr const char* kKeyClass = "TAdvGlowButton";
-constexpr const char* kPulselloExe = "Pulsello.exe";
+constexpr const char* kCapsKeyCaption = "Bloc Maiusc";
 constexpr const char* kFirstFieldKey = "codice";
 constexpr std::uint32_t kWmNull = 0x0000;
+constexpr std::uint32_t kWmLButtonDown = 0x0201;
+constexpr std::uint32_t kWmLButtonUp = 0x0202;
+constexpr std::uint64_t kMkLButton = 0x0001;
+constexpr std::int64_t kKeyPoint = 0x00040004; // (4, 4) inside a key
+constexpr Milliseconds kLatchTimeout = 10s;
 
 std::set<Hwnd> HostWindows(WinProbe& probe) {
     std::set<Hwnd> windows;
@@ -31,17 +38,75 @@ bool Contains(const Rect& rect, Point point) {
            point.y < rect.bottom;
 }
 
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 } // namespace
 
-RunningHost RunningHost::Start(WinProbe& probe, std::string_view variant,
-                               std::vector<std::string> extraArgs) {
-    auto folder = std::make_unique<InstallFolder>(variant, false);
+PulselloCopy StartPulsello(WinProbe& probe, const std::filesystem::path& exe,
+                           LaunchOptions options) {
+    const std::set<std::uint32_t> before = probe.ProcessIds(kPulselloExe);
+    PulselloCopy copy{WineProcess::Start(exe, std::move(options))};
+    const std::optional<std::uint32_t> pid =
+        probe.WaitForNewProcess(kPulselloExe, before, kProgramStartTimeout);
+    if (!pid) {
+        throw std::runtime_error("Pulsello.exe did not start: " + copy.process.Log());
+    }
+    copy.pid = *pid;
+    return copy;
+}
+
+std::optional<FirstSight> WaitForFirstSight(WinProbe& probe, std::uint32_t pid,
+                                            Milliseconds timeout) {
+    return WaitFor(
+        [&]() -> std::optional<FirstSight> {
+            std::vector<Dialog> dialogs = probe.Dialogs(pid);
+            if (!dialogs.empty()) {
+                return FirstSight{std::move(dialogs.front()), std::nullopt};
+            }
+            for (const WindowInfo& keypad : KeypadWindowsOf(probe, pid)) {
+                if (keypad.visible) {
+                    return FirstSight{std::nullopt, keypad};
+                }
+            }
+            return std::nullopt;
+        },
+        timeout);
+}
+
+std::vector<WindowInfo> KeypadWindowsOf(WinProbe& probe, std::uint32_t pid) {
+    std::vector<WindowInfo> keypads;
+    for (const WindowInfo& window : probe.Find(kKeypadClass, std::nullopt)) {
+        if (window.pid == pid) {
+            keypads.push_back(window);
+        }
+    }
+    return keypads;
+}
+
+std::vector<WindowInfo> VisibleWindowsOf(WinProbe& probe, std::uint32_t pid) {
+    std::vector<WindowInfo> windows;
+    for (const WindowInfo& window : probe.Find(std::nullopt, std::nullopt)) {
+        if (window.pid == pid && window.visible) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+RunningHost RunningHost::Start(WinProbe& probe, HostOptions options) {
+    auto folder = std::make_unique<InstallFolder>(options.variant, false);
     if (!folder->HasHost()) {
-        throw std::runtime_error("RunningHost: " + std::string(variant) + " was not built");
+        throw std::runtime_error("RunningHost: " + std::string(options.variant) + " was not built");
     }
     const std::filesystem::path report = folder->File("report.txt");
     std::vector<std::string> args{"--report", ToWindowsPath(report)};
-    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    if (options.keyLog) {
+        args.insert(args.end(), {"--keylog", ToWindowsPath(folder->File("keylog.txt"))});
+    }
 
     const std::set<Hwnd> before = HostWindows(probe);
     WineProcess process = WineProcess::Start(folder->HostExe(), {.args = std::move(args)});
@@ -111,7 +176,25 @@ const WindowInfo& RunningKeypad::Key(std::string_view caption) const {
     throw std::runtime_error("the keypad shows no key \"" + std::string(caption) + "\"");
 }
 
-void RunningKeypad::RefreshKeys(WinProbe& probe) {
+std::map<std::string, WindowInfo> RunningKeypad::ColumnKeys() const {
+    std::map<std::string, WindowInfo> column;
+    for (const WindowInfo& key : keys) {
+        if (Contains(window.rect, key.rect)) {
+            column[key.text] = key;
+        }
+    }
+    return column;
+}
+
+void RunningKeypad::Tap(XInput& input, std::string_view caption) const {
+    const Point centre = Key(caption).rect.Center();
+    input.ClickAt(centre.x, centre.y);
+}
+
+void RunningKeypad::Refresh(WinProbe& probe) {
+    if (const std::optional<WindowInfo> now = probe.Info(window.hwnd)) {
+        window = *now;
+    }
     keys.clear();
     for (const WindowInfo& child : probe.Children(window.hwnd)) {
         if (child.className == kKeyClass) {
@@ -122,37 +205,37 @@ void RunningKeypad::RefreshKeys(WinProbe& probe) {
 
 RunningKeypad StartKeypad(WinProbe& probe, const std::filesystem::path& exe,
                           LaunchOptions options) {
-    const std::set<std::uint32_t> before = probe.ProcessIds(kPulselloExe);
-    RunningKeypad keypad{WineProcess::Start(exe, std::move(options))};
-    const std::optional<std::uint32_t> pid =
-        probe.WaitForNewProcess(kPulselloExe, before, kProgramStartTimeout);
-    if (!pid) {
-        throw std::runtime_error("Pulsello.exe did not start: " + keypad.process.Log());
+    RunningKeypad keypad{StartPulsello(probe, exe, std::move(options))};
+    const std::optional<FirstSight> sight = WaitForFirstSight(probe, keypad.pid);
+    if (!sight || !sight->keypad) {
+        const std::string instead = sight ? ", but the dialog \"" + sight->dialog->window.text +
+                                                "\": \"" + sight->dialog->text + "\""
+                                          : "";
+        throw std::runtime_error("no keypad came up" + instead + ": " + keypad.process.Log());
     }
-    keypad.pid = *pid;
-    std::string instead;
-    const bool up = WaitUntil(
-        [&] {
-            for (const WindowInfo& window : probe.Find(kKeypadClass, std::nullopt)) {
-                if (window.pid == keypad.pid && window.visible) {
-                    keypad.window = window;
-                    return true;
-                }
-            }
-            for (const Dialog& dialog : probe.Dialogs(keypad.pid)) {
-                instead = "the dialog \"" + dialog.window.text + "\": \"" + dialog.text + "\"";
-                return true;
-            }
-            return false;
-        },
-        kProgramStartTimeout);
-    if (!up || keypad.window.hwnd == 0) {
-        throw std::runtime_error("no keypad came up" + (instead.empty() ? "" : ", but " + instead) +
-                                 ": " + keypad.process.Log());
-    }
+    keypad.window = *sight->keypad;
+    // Once its thread has handled everything before this, the start-up has placed and shown
+    // the window.
     WaitUntilIdle(probe, keypad.window.hwnd);
-    keypad.RefreshKeys(probe);
+    keypad.Refresh(probe);
     return keypad;
+}
+
+void PressCapsKey(WinProbe& probe, RunningKeypad& keypad) {
+    const auto key = [&](std::string_view caption) {
+        return std::find_if(keypad.keys.begin(), keypad.keys.end(),
+                            [&](const WindowInfo& k) { return k.text == caption; });
+    };
+    const auto capsKey = key(kCapsKeyCaption);
+    const auto letterQ = key("q");
+    ASSERT_NE(capsKey, keypad.keys.end());
+    ASSERT_NE(letterQ, keypad.keys.end()) << "the Caps key is down already";
+    probe.Post(capsKey->hwnd, kWmLButtonDown, kMkLButton, kKeyPoint);
+    probe.Post(capsKey->hwnd, kWmLButtonUp, 0, kKeyPoint);
+    const Hwnd letter = letterQ->hwnd;
+    ASSERT_TRUE(WaitUntil([&] { return probe.Text(letter) == "Q"; }, kLatchTimeout))
+        << "the Caps key did not latch";
+    keypad.Refresh(probe);
 }
 
 void WaitUntilIdle(WinProbe& probe, Hwnd window) {

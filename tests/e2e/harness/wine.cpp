@@ -1,10 +1,10 @@
 #include "e2e/harness/wine.h"
 
+#include "e2e/harness/files.h"
 #include "e2e/harness/paths.h"
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 #include <sstream>
 #include <stdexcept>
@@ -122,10 +122,7 @@ void WineProcess::End() noexcept {
 }
 
 std::string WineProcess::Log() const {
-    std::ifstream in(logFile_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadFile(logFile_);
 }
 
 } // namespace pulsello::e2e
