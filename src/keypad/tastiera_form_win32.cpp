@@ -63,12 +63,6 @@ void TTastieraForm::CreateParams(WindowCreateParams& params) {
 }
 
 void TTastieraForm::CreateComponents() {
-    // The hints belong to the application's window, as the framework's hint window does. A
-    // topmost tooltip owned by the keypad itself is moved along with the keypad's own
-    // z-order changes, and Wine then leaves the keypad below it and not topmost.
-    Application* application = Application::Current();
-    hints_.Create(application != nullptr ? application->Handle() : Handle());
-
     for (std::string_view name : kKeyImageNames) {
         pngImageList1_.AddResource(GetModuleHandleA(nullptr), std::string(name).c_str());
     }
@@ -141,8 +135,23 @@ void TTastieraForm::CreateComponents() {
 LRESULT TTastieraForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_WINDOWPOSCHANGING) {
         SnapToWorkArea(*reinterpret_cast<WINDOWPOS*>(lParam));
+    } else if (message == WM_WINDOWPOSCHANGED &&
+               (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0 &&
+               hints_.Handle() == nullptr) {
+        CreateHints();
     }
     return Form::HandleMessage(message, wParam, lParam);
+}
+
+void TTastieraForm::CreateHints() {
+    // Made once the keypad is on screen, when a pointer can first rest on a key; the keys'
+    // hints wait in it until then. Its window and the common controls behind it would
+    // otherwise lengthen every start.
+    // The hints belong to the application's window, as the framework's hint window does. A
+    // topmost tooltip owned by the keypad itself is moved along with the keypad's own
+    // z-order changes, and Wine then leaves the keypad below it and not topmost.
+    Application* application = Application::Current();
+    hints_.Create(application != nullptr ? application->Handle() : Handle());
 }
 
 void TTastieraForm::SnapToWorkArea(WINDOWPOS& position) {

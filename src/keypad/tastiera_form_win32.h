@@ -58,6 +58,10 @@ protected:
     void SnapToWorkArea(WINDOWPOS& position);
 
 private:
+    // The tooltip control, made when the window is first shown.
+    void CreateHints();
+
+private:
     PngImageList pngImageList1_;
     GradientPanel panel1_;
     std::vector<std::unique_ptr<GlowButton>> keys_;

@@ -1,7 +1,5 @@
 #include "ui/application_win32.h"
 
-#include <commctrl.h>
-
 #include <stdexcept>
 
 #include "ui/app_title.h"
@@ -21,8 +19,6 @@ Application::Application()
         throw std::logic_error("a second Application object");
     }
     current = this;
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
     window_.Create(title_);
 }
 

@@ -64,7 +64,9 @@ void FillVerticalGradient(HDC dc, const RECT& rect, Colour top, Colour bottom) {
     vertices[1].Green = static_cast<COLOR16>(GreenOf(bottom) << 8);
     vertices[1].Blue = static_cast<COLOR16>(BlueOf(bottom) << 8);
     GRADIENT_RECT gradient{0, 1};
-    GradientFill(dc, vertices.data(), 2, &gradient, 1, GRADIENT_FILL_RECT_V);
+    // gdi32's own entry, which msimg32's GradientFill only forwards to: one DLL fewer to load
+    // at every start.
+    GdiGradientFill(dc, vertices.data(), 2, &gradient, 1, GRADIENT_FILL_RECT_V);
 }
 
 namespace {

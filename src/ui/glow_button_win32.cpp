@@ -203,13 +203,16 @@ bool GlowButton::Inside(POINT point) const {
 }
 
 void GlowButton::Redraw() {
-    if (HandleAllocated()) {
+    // A key that is not on screen has nothing to repaint: showing it paints it whole. Under
+    // Wine each invalidation is a round trip to the window server, and the form sets the 26
+    // letter captions before it is first shown.
+    if (HandleAllocated() && IsWindowVisible(Handle())) {
         InvalidateRect(Handle(), nullptr, FALSE);
     }
 }
 
 void GlowButton::RedrawNow() {
-    if (HandleAllocated()) {
+    if (HandleAllocated() && IsWindowVisible(Handle())) {
         InvalidateRect(Handle(), nullptr, FALSE);
         UpdateWindow(Handle());
     }

@@ -76,8 +76,9 @@ void PngImageList::Draw(HDC dc, int index, int x, int y, int width, int height) 
     }
     SelectionGuard selected(source.Get(), entry.bitmap.Get());
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, x, y, width, height, source.Get(), 0, 0, entry.image.width, entry.image.height,
-               blend);
+    // gdi32's own entry behind msimg32's AlphaBlend.
+    GdiAlphaBlend(dc, x, y, width, height, source.Get(), 0, 0, entry.image.width,
+                  entry.image.height, blend);
 }
 
 } // namespace pulsello

@@ -39,7 +39,7 @@ public:
 private:
     struct Entry {
         RgbaImage image;
-        UniqueBitmap bitmap; // premultiplied 32-bit DIB, as AlphaBlend wants it
+        UniqueBitmap bitmap; // premultiplied 32-bit DIB, as GdiAlphaBlend wants it
     };
 
     int width_;

@@ -17,19 +17,52 @@ TOOLINFOA ToolFor(HWND tool) {
     return info;
 }
 
+// The tooltip class lives in the common controls (version 6 through the executable's
+// manifest), loaded with the first tooltip rather than imported: only the hints need them.
+void LoadCommonControls() {
+    static const bool loaded = [] {
+        using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        HMODULE module = LoadLibraryA("comctl32.dll");
+        const auto init = module != nullptr
+                              ? reinterpret_cast<InitFunction>(reinterpret_cast<void*>(
+                                    GetProcAddress(module, "InitCommonControlsEx")))
+                              : nullptr;
+        const INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+        return init != nullptr && init(&controls) != FALSE;
+    }();
+    static_cast<void>(loaded);
+}
+
 } // namespace
 
 void Tooltip::Create(HWND owner) {
+    LoadCommonControls();
     // TTS_ALWAYSTIP: the keypad is seldom the active window (every tap activates the host),
     // and its hints must show all the same.
     window_.Reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
                                   GetModuleHandleA(nullptr), nullptr));
+    tools_.clear();
+    for (const auto& [tool, text] : hints_) {
+        Apply(tool, text);
+    }
 }
 
 void Tooltip::SetText(HWND tool, const std::string& text) {
-    if (!window_ || tool == nullptr) {
+    if (tool == nullptr) {
+        return;
+    }
+    if (text.empty()) {
+        hints_.erase(tool);
+    } else {
+        hints_[tool] = text;
+    }
+    Apply(tool, text);
+}
+
+void Tooltip::Apply(HWND tool, const std::string& text) {
+    if (!window_) {
         return;
     }
     TOOLINFOA info = ToolFor(tool);

@@ -1,11 +1,47 @@
 #include "ui/window_win32.h"
 
 #include <exception>
+#include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "ui/application_win32.h"
 
 namespace pulsello {
+namespace {
+
+// The object behind each window of ours, kept in the process rather than in the window's user
+// data: under Wine every SetWindowLongPtr is a round trip to the window server, one for each of
+// the keypad's 53 windows at start. Only our windows are in it, from WM_NCCREATE to
+// WM_NCDESTROY, so a handle the system hands out again later is never taken for an old one.
+class WindowObjects {
+public:
+    void Add(HWND window, Window* object) {
+        const std::lock_guard lock(mutex_);
+        objects_[window] = object;
+    }
+    void Remove(HWND window) {
+        const std::lock_guard lock(mutex_);
+        objects_.erase(window);
+    }
+    Window* Find(HWND window) const {
+        const std::lock_guard lock(mutex_);
+        const auto found = objects_.find(window);
+        return found != objects_.end() ? found->second : nullptr;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<HWND, Window*> objects_;
+};
+
+WindowObjects& Objects() {
+    // Never destroyed: a window may still see a message while static objects go at exit.
+    static auto* objects = new WindowObjects;
+    return *objects;
+}
+
+} // namespace
 
 Window::Window(std::string name) : Component(std::move(name)) {}
 
@@ -21,15 +57,7 @@ void Window::DestroyHandle() {
 }
 
 Window* Window::FromHandle(HWND window) {
-    if (window == nullptr) {
-        return nullptr;
-    }
-    // Only windows of our own classes carry an object pointer; asking by the window
-    // procedure keeps a foreign window's user data from being taken for one.
-    if (reinterpret_cast<WNDPROC>(GetClassLongPtrA(window, GCLP_WNDPROC)) != WindowProcedure) {
-        return nullptr;
-    }
-    return reinterpret_cast<Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return window != nullptr ? Objects().Find(window) : nullptr;
 }
 
 bool Window::DialogKey(WPARAM, LPARAM) {
@@ -102,9 +130,9 @@ LRESULT CALLBACK Window::WindowProcedure(HWND window, UINT message, WPARAM wPara
     if (message == WM_NCCREATE) {
         self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
         self->handle_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        Objects().Add(window, self);
     } else {
-        self = reinterpret_cast<Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        self = Objects().Find(window);
     }
     if (self == nullptr) {
         // Messages before WM_NCCREATE (WM_GETMINMAXINFO) and after WM_NCDESTROY.
@@ -123,7 +151,7 @@ LRESULT CALLBACK Window::WindowProcedure(HWND window, UINT message, WPARAM wPara
         std::terminate();
     }
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        Objects().Remove(window);
         self->handle_ = nullptr;
     }
     return result;

@@ -115,6 +115,7 @@ protected:
         // Then shown, as the message loop's start does it (a Cancel key takes Esc only on a
         // visible form).
         boundsBeforeShow_ = Bounds();
+        hintsBeforeShow_ = TastieraForm->Hints().Handle();
         ShowWindow(application_->Handle(), SW_SHOWNOACTIVATE);
         TastieraForm->Show();
     }
@@ -137,6 +138,7 @@ protected:
     static inline bool capsDownAtCreation_ = false;
     static inline std::vector<std::string> captionsAtCreation_;
     static inline RECT boundsBeforeShow_{};
+    static inline HWND hintsBeforeShow_ = nullptr;
 };
 
 TEST_F(TastieraFormTest, FormAsDesigned) {
@@ -531,6 +533,13 @@ TEST_F(TastieraFormTest, ShownTopmostWithoutTheApplicationsTaskbarWindowAndUnmov
     EXPECT_EQ(shown.top, boundsBeforeShow_.top);
     EXPECT_EQ(shown.right, boundsBeforeShow_.right);
     EXPECT_EQ(shown.bottom, boundsBeforeShow_.bottom);
+    // The tooltip control comes with the first show, owned by the application's window, and
+    // shows the hint set before it existed.
+    EXPECT_EQ(hintsBeforeShow_, nullptr);
+    ASSERT_NE(form.Hints().Handle(), nullptr);
+    EXPECT_EQ(GetWindow(form.Hints().Handle(), GW_OWNER), application_->Handle());
+    EXPECT_EQ(form.Hints().Text(form.PMinMax().Handle()),
+              form.Behaviour().Collapsed() ? texts::kExpandHint : texts::kCollapseHint);
 }
 
 TEST_F(TastieraFormTest, CloseWritesThePositionBesideTheExecutableOrStaysOpen) {

@@ -179,5 +179,40 @@ TEST_F(ApplicationTest, FormIsBuiltAsDesigned) {
     EXPECT_EQ(form_->FindComponent("B"), &form_->Key(1));
 }
 
+TEST_F(ApplicationTest, WindowObjectsAreFoundByHandleWhileTheyExist) {
+    EXPECT_EQ(Window::FromHandle(form_->Handle()), form_);
+    EXPECT_EQ(Window::FromHandle(form_->Key(1).Handle()), &form_->Key(1));
+    EXPECT_EQ(Window::FromHandle(GetDesktopWindow()), nullptr) << "not one of ours";
+    EXPECT_EQ(Window::FromHandle(nullptr), nullptr);
+    // A window of a class not ours, even as a child of ours.
+    HWND foreign = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, form_->Handle(),
+                                   nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EQ(Window::FromHandle(foreign), nullptr);
+    DestroyWindow(foreign);
+    // Gone with its window, while the object lives on.
+    const HWND key = form_->Key(2).Handle();
+    form_->Key(2).DestroyHandle();
+    EXPECT_FALSE(form_->Key(2).HandleAllocated());
+    EXPECT_EQ(Window::FromHandle(key), nullptr);
+}
+
+TEST_F(ApplicationTest, HintsSetBeforeTheTooltipExistsAreShownOnceItDoes) {
+    GlowButton& a = form_->Key(0);
+    GlowButton& b = form_->Key(1);
+    Tooltip late;
+    late.SetText(a.Handle(), "prima");
+    late.SetText(b.Handle(), "seconda");
+    late.SetText(b.Handle(), "");
+    EXPECT_EQ(late.Handle(), nullptr);
+    EXPECT_EQ(late.Text(a.Handle()), "") << "no control yet shows anything";
+    late.Create(form_->Handle());
+    ASSERT_NE(late.Handle(), nullptr);
+    EXPECT_EQ(late.Text(a.Handle()), "prima");
+    EXPECT_EQ(late.Text(b.Handle()), "") << "removed before the control came";
+    late.SetText(a.Handle(), "");
+    EXPECT_EQ(late.Text(a.Handle()), "");
+}
+
 } // namespace
 } // namespace pulsello
