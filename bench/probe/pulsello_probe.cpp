@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "ombrivela/key_log_clock.h"
 #include "ui/unique_handle.h"
 
 namespace pulsello::probe {
@@ -70,17 +71,6 @@ constexpr DWORD kKeyTimeoutMs = 3000;
 constexpr DWORD kSettleMs = 200;
 
 // ---- clock and statistics ------------------------------------------------------------------
-
-std::int64_t NowMicroseconds() {
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    // The same conversion as the host's key log, so that both read the same microsecond.
-    const auto f = static_cast<std::uint64_t>(frequency.QuadPart);
-    const auto c = static_cast<std::uint64_t>(counter.QuadPart);
-    return static_cast<std::int64_t>(c / f * 1000000u + c % f * 1000000u / f);
-}
 
 double MillisecondsSince(std::int64_t startMicroseconds, std::int64_t endMicroseconds) {
     return static_cast<double>(endMicroseconds - startMicroseconds) / 1000.0;
@@ -490,14 +480,14 @@ struct StartResult {
 // One start: from just before CreateProcess until the program's window is visible; then the
 // memory once it is idle; then an orderly close.
 void MeasureStart(const Program& program, StartResult* result) {
-    const std::int64_t start = NowMicroseconds();
+    const std::int64_t start = KeyLogMicroseconds();
     Child child = Child::Launch(program);
     HWND window = nullptr;
     std::int64_t firstWindow = 0;
     if (!WaitUntil(
             [&] {
                 if (firstWindow == 0 && child.HasTopLevelWindow()) {
-                    firstWindow = NowMicroseconds();
+                    firstWindow = KeyLogMicroseconds();
                 }
                 window = child.FindWindowOfClass(program.windowClass, true);
                 return window != nullptr || !child.Running();
@@ -506,7 +496,10 @@ void MeasureStart(const Program& program, StartResult* result) {
         window == nullptr) {
         throw ProbeError(program.name + " showed no window of class " + program.windowClass);
     }
-    const std::int64_t visible = NowMicroseconds();
+    const std::int64_t visible = KeyLogMicroseconds();
+    // The window can appear between the two looks of the last poll; it was first seen then.
+    if (firstWindow == 0)
+        firstWindow = visible;
     const MemorySample memory = child.IdleMemory();
     child.Close(window);
     if (result != nullptr) {
@@ -601,7 +594,7 @@ public:
             throw ProbeError("the key did not take the mouse press");
         }
         SendMouse(MOUSEEVENTF_LEFTUP);
-        const std::int64_t released = NowMicroseconds();
+        const std::int64_t released = KeyLogMicroseconds();
         const std::optional<KeyLine> down = keyLog_.WaitFor("WM_KEYDOWN", kKeyTimeoutMs);
         if (!down) {
             Sleep(kSettleMs);
@@ -626,9 +619,9 @@ public:
             throw ProbeError("the host did not come to the foreground");
         }
         const BYTE scan = static_cast<BYTE>(MapVirtualKeyA(kTappedKey, MAPVK_VK_TO_VSC));
-        const std::int64_t sent = NowMicroseconds();
+        const std::int64_t sent = KeyLogMicroseconds();
         keybd_event(kTappedKey, scan, 0, 0);
-        const std::int64_t returned = NowMicroseconds();
+        const std::int64_t returned = KeyLogMicroseconds();
         const std::optional<KeyLine> down = keyLog_.WaitFor("WM_KEYDOWN", kKeyTimeoutMs);
         keybd_event(kTappedKey, scan, KEYEVENTF_KEYUP, 0);
         if (!down) {
@@ -828,7 +821,7 @@ int PositiveNumber(const char* text) {
 
 int PrintClock(int readings) {
     for (int i = 0; i < readings; ++i) {
-        std::printf("qpc_us %lld\n", static_cast<long long>(NowMicroseconds()));
+        std::printf("qpc_us %lld\n", static_cast<long long>(KeyLogMicroseconds()));
         std::fflush(stdout);
         Sleep(20);
     }

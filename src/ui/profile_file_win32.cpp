@@ -39,11 +39,6 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
     }
 }
 
-void ProfileFile::WriteInteger(const std::string& section, const std::string& key,
-                               std::int32_t value) {
-    WriteString(section, key, std::to_string(value));
-}
-
 void ProfileFile::Flush() noexcept {
     if (open_ && fileName_.size() < MAX_PATH) {
         open_ = false;

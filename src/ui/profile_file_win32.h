@@ -24,8 +24,6 @@ public:
 
     // A failed write raises Error("Unable to write to " + FileName()).
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
-    // As decimal text: an optional "-" and the digits.
-    void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
 
 private:
     void Flush() noexcept;

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "key_log_clock.h"
+
 namespace {
+
+using pulsello::KeyLogMicroseconds;
 
 constexpr wchar_t kWindowClass[] = L"OmbrivelaHostWindow";
 constexpr UINT kCodePage1252 = 1252;
@@ -160,16 +164,6 @@ void WriteReport() {
     }
 }
 
-std::uint64_t NowMicroseconds() {
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    const auto f = static_cast<std::uint64_t>(frequency.QuadPart);
-    const auto c = static_cast<std::uint64_t>(counter.QuadPart);
-    return c / f * 1000000u + c % f * 1000000u / f;
-}
-
 const char* KeyMessageName(UINT message) {
     switch (message) {
     case WM_KEYDOWN:
@@ -209,7 +203,7 @@ void LogKeyMessage(const MSG& message) {
     char line[160];
     const int length = std::snprintf(
         line, sizeof line, "%llu %s 0x%04llX 0x%08llX %s\n",
-        static_cast<unsigned long long>(NowMicroseconds()), name,
+        static_cast<unsigned long long>(KeyLogMicroseconds()), name,
         static_cast<unsigned long long>(message.wParam),
         static_cast<unsigned long long>(static_cast<std::uint32_t>(message.lParam)), field->key);
     if (length > 0)

@@ -147,15 +147,6 @@ std::string RunningHost::FirstField() const {
     return Fields()[kFirstFieldKey];
 }
 
-Rect RunningHost::FirstFieldRect(WinProbe& probe) const {
-    for (const WindowInfo& child : probe.Children(window_.hwnd)) {
-        if (child.className == "Edit" && child.visible) {
-            return child.rect; // the fields come in tab order, the first one first
-        }
-    }
-    throw std::runtime_error("the host shows no field");
-}
-
 bool RunningHost::WaitForFirstField(std::string_view expected, Milliseconds timeout) const {
     return WaitUntil([&] { return FirstField() == expected; }, timeout);
 }

@@ -76,8 +76,6 @@ public:
     std::map<std::string, std::string> Fields() const;
     // The field that has the focus at start, which taps type into.
     std::string FirstField() const;
-    // Where the first field is on the screen.
-    Rect FirstFieldRect(WinProbe& probe) const;
     // Waits until the first field reads `expected`; false at the deadline.
     bool WaitForFirstField(std::string_view expected, Milliseconds timeout) const;
     // The key log, when the host was started with one: a line per key message.

@@ -16,50 +16,16 @@
 #include "keypad/tastiera_form_win32.h"
 #include "ui/application_win32.h"
 #include "ui/gdi_win32.h"
+#include "win/ui/ui_test_support.h"
 
 namespace pulsello {
 namespace {
 
-// What a window shows, through its own WM_PRINTCLIENT: the drawing code of the screen,
-// without depending on the screen.
-class Rendering {
-public:
-    explicit Rendering(HWND window) {
-        RECT client{};
-        GetClientRect(window, &client);
-        canvas_ = std::make_unique<Canvas>(client.right, client.bottom);
-        SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas_->Dc()), PRF_CLIENT);
-        surface_ = canvas_->Surface();
-    }
-    Colour At(int x, int y) const {
-        return FromPixel(surface_.pixels[static_cast<std::size_t>(y) * surface_.width + x]);
-    }
-    int Width() const { return surface_.width; }
-    int Height() const { return surface_.height; }
-
-private:
-    std::unique_ptr<Canvas> canvas_;
-    PixelSurface surface_;
-};
-
-int Distance(Colour a, Colour b) {
-    auto d = [](int x, int y) { return x > y ? x - y : y - x; };
-    return std::max({d(RedOf(a), RedOf(b)), d(GreenOf(a), GreenOf(b)), d(BlueOf(a), BlueOf(b))});
-}
-
-std::wstring Widen(std::string_view text) {
-    std::wstring wide(text.size(), L'\0');
-    const int n = MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()),
-                                      wide.data(), static_cast<int>(wide.size()));
-    wide.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return wide;
-}
-
-std::wstring WindowTextW(HWND window) {
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
+// Drawing and text helpers shared with the GUI layer's own tests.
+using testing::Rendering;
+using testing::Widen;
+using testing::WindowTextW;
+constexpr auto Distance = testing::ColourDistance;
 
 RECT WorkArea() {
     RECT area{};
