@@ -230,7 +230,23 @@ void PressCapsKey(WinProbe& probe, RunningKeypad& keypad) {
 }
 
 void WaitUntilIdle(WinProbe& probe, Hwnd window) {
-    probe.Send(window, kWmNull, 0, 0);
+    // One send waits the probe's few seconds; a start on a busy machine (Wine waits up to 2 s
+    // for a window manager when the keypad hides the application window) can take longer, so
+    // ask again until the start's own deadline.
+    std::string lastError;
+    const bool answered = WaitUntil(
+        [&] {
+            try {
+                probe.Send(window, kWmNull, 0, 0);
+                return true;
+            } catch (const std::runtime_error& e) {
+                lastError = e.what();
+                return false;
+            }
+        },
+        kProgramStartTimeout);
+    if (!answered)
+        throw std::runtime_error("the keypad never became idle: " + lastError);
 }
 
 } // namespace pulsello::e2e
