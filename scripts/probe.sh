@@ -5,7 +5,13 @@
 # prints one table: tap latency against its floor, start-up and peak working set against a
 # minimal one-window program, then the executable's size and the DLLs it imports.
 #
-#   scripts/probe.sh [--quick] [--starts N] [--taps N]     (arguments go to the probe)
+#   scripts/probe.sh [--one-processor] [--quick] [--starts N] [--taps N]
+#
+# The other arguments go to the probe. --one-processor runs the whole Wine state (X server,
+# wineserver, every Windows process) and the probe on one processor: on a virtual machine a
+# window-server request that wakes another processor costs about 0.1 ms against a few
+# microseconds on the same one (bench/probe/RESULTS.md), and that cost, not the programs, then
+# decides the start-up figures.
 #
 # PULSELLO_PROBE_BUILD   the windows build folder to use (default: build/windows)
 # PULSELLO_WINE_STATE    the Wine state folder (default: build/probe-wine); stopped at the end
@@ -18,6 +24,20 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
 
 say() { echo "probe: $*" >&2; }
+
+command_line="$*"
+pin=()
+args=()
+for arg in "$@"; do
+    if [[ $arg == --one-processor ]]; then
+        # The first processor this script may use; taskset comes with util-linux.
+        cpu=$(python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
+        pin=(taskset -c "$cpu")
+    else
+        args+=("$arg")
+    fi
+done
+set -- "${args[@]+"${args[@]}"}"
 
 scripts/install-deps.sh
 
@@ -38,7 +58,10 @@ if [[ $(id -u) -eq 0 ]]; then
     nice=(nice -n -10)
 fi
 export PULSELLO_WINE_STATE=${PULSELLO_WINE_STATE:-$repo/build/probe-wine}
-eval "$("${nice[@]}" scripts/wine-env.sh ensure)"
+# A fresh X server and wineserver every run: a state left running keeps the processors it was
+# started with.
+scripts/wine-env.sh stop
+eval "$("${nice[@]}" "${pin[@]}" scripts/wine-env.sh ensure)"
 trap 'scripts/wine-env.sh stop' EXIT
 trap 'exit 130' INT TERM
 
@@ -52,9 +75,9 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 # one and each is stamped here as it arrives, so a common clock shows as a small, steady lag
 # (the pipe), another clock as an offset.
 clock_check() {
-    python3 - "$bin/pulsello_probe.exe" <<'EOF'
+    python3 - "$bin/pulsello_probe.exe" "${pin[@]}" <<'EOF'
 import statistics, subprocess, sys, time
-reader = subprocess.Popen(["wine", sys.argv[1], "--clock", "60"], stdin=subprocess.DEVNULL,
+reader = subprocess.Popen(sys.argv[2:] + ["wine", sys.argv[1], "--clock", "60"], stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
 lags = {"CLOCK_MONOTONIC": [], "CLOCK_MONOTONIC_RAW": []}
 while True:
@@ -82,7 +105,7 @@ say "running the probe (Wine state $PULSELLO_WINE_STATE, display $DISPLAY)"
 samples=$build/probe-samples.csv
 status=0
 # Without a sound card, Wine's ALSA driver complains on stderr whenever the keypad clicks.
-table=$(cd "$bin" && "${nice[@]}" wine pulsello_probe.exe --samples "$(winepath -w "$samples")" "$@" \
+table=$(cd "$bin" && "${nice[@]}" "${pin[@]}" wine pulsello_probe.exe --samples "$(winepath -w "$samples")" "$@" \
     2> >(grep -v '^ALSA lib' >&2)) || status=$?
 
 # Size and imports, read from the file itself. A DLL counts as a system DLL when the Wine
@@ -116,8 +139,13 @@ printf '%-30s %-16s %-22s %-16s %s\n' "  stripped (-s)" \
 printf '%-30s %s\n' "imported DLLs (${#imports[@]})" "$(IFS=,; echo "${imports[*]}" | sed 's/,/, /g')"
 printf '%-30s %s\n' "" "system DLLs only: $([[ $foreign -eq 0 ]] && echo met || echo MISSED)"
 echo
+if [[ ${#pin[@]} -gt 0 ]]; then
+    echo "Wine state and probe on processor $cpu only (--one-processor)"
+else
+    echo "Wine state and probe on every processor: $(nproc)"
+fi
 echo "Wine: $(wine --version 2>/dev/null); clocks:"
 echo "$clocks"
 echo "samples: $samples"
-echo "command: scripts/probe.sh $*"
+echo "command: scripts/probe.sh $command_line"
 exit $status
