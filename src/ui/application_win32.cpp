@@ -66,9 +66,17 @@ void Application::Run() {
         mainForm_->Show();
     }
     while (!terminated_) {
-        if (!ProcessMessage() && !terminated_) {
-            WaitMessage();
+        if (ProcessMessage() || terminated_) {
+            continue;
         }
+        if (quitPosted_) {
+            // The queue is empty and yet the quit never came: a modal loop that is not ours (the
+            // system's move loop of a drag, under Wine) took it and did not post it again. The
+            // close was accepted and its position written, so the program must still end.
+            terminated_ = true;
+            break;
+        }
+        WaitMessage();
     }
 }
 
@@ -78,6 +86,7 @@ void Application::ProcessMessages() {
 }
 
 void Application::Terminate() {
+    quitPosted_ = true;
     PostQuitMessage(0);
 }
 

@@ -96,6 +96,8 @@ private:
     std::vector<std::unique_ptr<Form>> forms_;
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
+    // Terminate was called: the quit message is on its way, and another loop may take it.
+    bool quitPosted_ = false;
 };
 
 } // namespace pulsello

@@ -86,12 +86,17 @@ protected:
         return Probe().WindowRect(keypad.window.hwnd);
     }
 
+    // A point of the panel's background between the keys, in screen coordinates.
+    static Point BackgroundPoint(const RunningKeypad& keypad) {
+        const Rect client = Probe().ClientRect(keypad.window.hwnd);
+        return {client.left + kBackground.x, client.top + kBackground.y};
+    }
+
     // Drags the keypad by its background so that, followed exactly, its top-left corner
     // would come to (left, top).
     static void DragTo(const RunningKeypad& keypad, int left, int top) {
         const Rect start = KeypadRect(keypad);
-        const Rect client = Probe().ClientRect(keypad.window.hwnd);
-        const Point grab{client.left + kBackground.x, client.top + kBackground.y};
+        const Point grab = BackgroundPoint(keypad);
         Input().MouseMove(grab.x, grab.y);
         Input().MouseDown();
         Input().MouseMove(grab.x + (left - start.left), grab.y + (top - start.top));
@@ -295,13 +300,25 @@ TEST_F(KeypadTest, CollapsesSnapsWhenDraggedAndKeepsItsPlaceInTheIniOrStaysOpen)
     EXPECT_TRUE(host.WaitForFirstField("7", kTimeout))
         << "the field holds \"" << host.FirstField() << "\"";
 
-    // Once the file can be written, a close writes where the window stands and ends the run.
+    // Once the file can be written, a close writes where the window stands and ends the run,
+    // even when it comes in the middle of a drag, whose loop takes the quit message the close
+    // posts.
     std::filesystem::remove(ini);
+    const Point grab = BackgroundPoint(keypad);
+    const Rect dragged{placed.left + 40, placed.top + 30, placed.right + 40, placed.bottom + 30};
+    Input().MouseMove(grab.x, grab.y);
+    Input().MouseDown();
+    Input().MouseMove(grab.x + 40, grab.y + 30);
+    Rect now;
+    EXPECT_TRUE(WaitForRect(keypad, dragged, now)) << Describe(now);
     Probe().Close(keypad.window.hwnd);
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(ini); }, kTimeout))
+        << "the close was not handled during the drag";
+    Input().MouseUp();
     EXPECT_EQ(keypad.process.WaitForExit(kProgramEndTimeout), 0) << keypad.process.Log();
     const std::string written = ReadFile(ini);
-    EXPECT_EQ(ValueOf(written, "Width"), std::to_string(placed.left)) << written;
-    EXPECT_EQ(ValueOf(written, "Top"), std::to_string(placed.top)) << written;
+    EXPECT_EQ(ValueOf(written, "Width"), std::to_string(dragged.left)) << written;
+    EXPECT_EQ(ValueOf(written, "Top"), std::to_string(dragged.top)) << written;
     EXPECT_NE(written.find("[Pos]"), std::string::npos) << written;
 }
 

@@ -131,6 +131,41 @@ TEST_F(ApplicationTest, ClosingTheMainFormEndsRunUnlessOnCloseFails) {
     EXPECT_TRUE(IsWindow(form_->Handle()));
 }
 
+// Wine's move loop of a drag takes the quit message that a close posts and does not post it
+// again; the close has already been accepted, so Run must end all the same.
+TEST_F(ApplicationTest, CloseEndsRunEvenWhenAnotherLoopTakesTheQuitMessage) {
+    static std::atomic<bool> timedOut = false;
+    timedOut = false;
+    // A stop for the test, not for the program: without it a lost quit would wait forever.
+    const UINT_PTR watchdog = SetTimer(nullptr, 0, 10000, [](HWND, UINT, UINT_PTR, DWORD) {
+        timedOut = true;
+        PostQuitMessage(0);
+    });
+    bool otherLoopTookQuit = false;
+    int closes = 0;
+    form_->OnClose = [&](Component&, CloseAction&) { ++closes; };
+    GlowButton& key = form_->Key(0);
+    key.OnClick = [&](GlowButton&) {
+        form_->Close();
+        MSG message{};
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                otherLoopTookQuit = true;
+                break;
+            }
+            DispatchMessageA(&message);
+        }
+    };
+    PostMessageA(key.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageA(key.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    application_->Run();
+    KillTimer(nullptr, watchdog);
+    EXPECT_TRUE(otherLoopTookQuit);
+    EXPECT_FALSE(timedOut) << "Run waited for a quit message that had been taken";
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(application_->Terminated());
+}
+
 TEST_F(ApplicationTest, BoundsChangesAreSingleRequestsAndSkippedWhenUnchanged) {
     const RECT before = form_->BoundsRect();
     form_->positionRequests = 0;
