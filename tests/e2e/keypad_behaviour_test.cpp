@@ -86,20 +86,21 @@ protected:
         return Probe().WindowRect(keypad.window.hwnd);
     }
 
-    // A point of the panel's background between the keys, in screen coordinates.
-    static Point BackgroundPoint(const RunningKeypad& keypad) {
+    // Presses on the panel's background between the keys and moves the pointer by (dx, dy),
+    // the button still down: the drag goes on until MouseUp.
+    static void StartDrag(const RunningKeypad& keypad, int dx, int dy) {
         const Rect client = Probe().ClientRect(keypad.window.hwnd);
-        return {client.left + kBackground.x, client.top + kBackground.y};
+        const Point grab{client.left + kBackground.x, client.top + kBackground.y};
+        Input().MouseMove(grab.x, grab.y);
+        Input().MouseDown();
+        Input().MouseMove(grab.x + dx, grab.y + dy);
     }
 
     // Drags the keypad by its background so that, followed exactly, its top-left corner
     // would come to (left, top).
     static void DragTo(const RunningKeypad& keypad, int left, int top) {
         const Rect start = KeypadRect(keypad);
-        const Point grab = BackgroundPoint(keypad);
-        Input().MouseMove(grab.x, grab.y);
-        Input().MouseDown();
-        Input().MouseMove(grab.x + (left - start.left), grab.y + (top - start.top));
+        StartDrag(keypad, left - start.left, top - start.top);
         Input().MouseUp();
     }
 
@@ -304,11 +305,8 @@ TEST_F(KeypadTest, CollapsesSnapsWhenDraggedAndKeepsItsPlaceInTheIniOrStaysOpen)
     // even when it comes in the middle of a drag, whose loop takes the quit message the close
     // posts.
     std::filesystem::remove(ini);
-    const Point grab = BackgroundPoint(keypad);
     const Rect dragged{placed.left + 40, placed.top + 30, placed.right + 40, placed.bottom + 30};
-    Input().MouseMove(grab.x, grab.y);
-    Input().MouseDown();
-    Input().MouseMove(grab.x + 40, grab.y + 30);
+    StartDrag(keypad, 40, 30);
     Rect now;
     EXPECT_TRUE(WaitForRect(keypad, dragged, now)) << Describe(now);
     Probe().Close(keypad.window.hwnd);
