@@ -16,7 +16,7 @@ public:
     MutexHandleGuard& operator=(const MutexHandleGuard&) = delete;
     ~MutexHandleGuard() {
         if (handle_ != 0) {
-            services_.CloseHandle(handle_);
+            services_.CloseMutex(handle_);
         }
     }
 
@@ -45,12 +45,12 @@ int RunMainSequence(StartupServices& services) {
     // dialog already counts as running.
     const MutexHandleGuard guard(services, services.CreateNamedMutex(texts::kMutexName, true));
     if (services.LastError() == kErrorAlreadyExists) {
-        services.ShowErrorDialog(texts::kAlreadyRunning);
+        services.ShowError(texts::kAlreadyRunning);
         return 0;
     }
     // Any other failure to create the mutex is not reported: the start goes on unguarded.
 
-    if (!services.CheckHostVersion()) {
+    if (!services.HostAccepted()) {
         return 0;
     }
     services.Initialize();

@@ -25,16 +25,16 @@ public:
     // The platform's last error code as it stood right after CreateNamedMutex.
     virtual std::uint32_t LastError() = 0;
     // The framework's modal error dialog ("Error", error icon, one OK button).
-    virtual void ShowErrorDialog(const std::string& text) = 0;
-    // True when the host executable beside the program is accepted; false once the refusal
-    // has been shown to the user.
-    virtual bool CheckHostVersion() = 0;
+    virtual void ShowError(const std::string& text) = 0;
+    // The host check: true when the host executable beside the program is accepted; false
+    // once the refusal has been shown to the user.
+    virtual bool HostAccepted() = 0;
     virtual void Initialize() = 0;
     // Creates the keypad window as the application's main window.
     virtual void CreateMainForm() = 0;
     // The message loop; returns once the main window has closed.
     virtual void Run() = 0;
-    virtual void CloseHandle(MutexHandle handle) = 0;
+    virtual void CloseMutex(MutexHandle handle) = 0;
 };
 
 } // namespace pulsello

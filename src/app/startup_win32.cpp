@@ -3,7 +3,7 @@
 #include "app/in_out_error.h"
 #include "app/unhandled_error.h"
 #include "common/texts.h"
-#include "ui/message_dialogs_win32.h"
+#include "common/running_program_win32.h"
 
 #include <windows.h>
 
@@ -52,8 +52,8 @@ MutexHandle Win32StartupKernel::CreateNamedMutex(const char* name, bool initialO
     return reinterpret_cast<MutexHandle>(mutex);
 }
 
-void Win32StartupKernel::CloseHandle(MutexHandle handle) {
-    ::CloseHandle(reinterpret_cast<HANDLE>(handle));
+void Win32StartupKernel::CloseMutex(MutexHandle handle) {
+    CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
 int ReportUnhandledError(const std::exception& error) {

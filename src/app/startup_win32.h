@@ -20,7 +20,7 @@ public:
     // kept, so that nothing between the two calls can disturb it.
     MutexHandle CreateNamedMutex(const char* name, bool initialOwner) override;
     std::uint32_t LastError() override { return lastError_; }
-    void CloseHandle(MutexHandle handle) override;
+    void CloseMutex(MutexHandle handle) override;
 
 private:
     std::uint32_t lastError_ = 0;

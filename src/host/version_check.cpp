@@ -59,11 +59,11 @@ bool CheckHostVersion(VersionInfoSource& source, ErrorDialog& dialog) {
     const std::int32_t build = GetBuildNumber(source, texts::kHostExecutable);
     // Zero first: every way of not reading a build means the keypad sits in the wrong place.
     if (build == 0) {
-        dialog.ShowErrorDialog(texts::kNotInHostFolder);
+        dialog.Show(texts::kNotInHostFolder);
         return false;
     }
     if (build < kLowestAcceptedBuild) {
-        dialog.ShowErrorDialog(texts::kHostTooOld);
+        dialog.Show(texts::kHostTooOld);
         return false;
     }
     return true;

@@ -44,7 +44,7 @@ private:
 class RecordingErrorDialog : public ErrorDialog {
 public:
     std::vector<std::string> shown;
-    void ShowErrorDialog(const char* text) override { shown.emplace_back(text); }
+    void Show(const char* text) override { shown.emplace_back(text); }
 };
 
 } // namespace pulsello

@@ -33,7 +33,7 @@ public:
 class ErrorDialog {
 public:
     virtual ~ErrorDialog() = default;
-    virtual void ShowErrorDialog(const char* text) = 0;
+    virtual void Show(const char* text) = 0;
 };
 
 } // namespace pulsello

@@ -1,7 +1,6 @@
 #include "host/version_info_win32.h"
 
-#include "host/version_check.h"
-#include "ui/message_dialogs_win32.h"
+#include "common/running_program_win32.h"
 
 #include <windows.h>
 
@@ -27,26 +26,6 @@ const char* Win32VersionInfoSource::QueryValue(std::span<char> block, const char
 
 std::string Win32VersionInfoSource::OwnExecutablePath() {
     return RunningExecutablePath();
-}
-
-void Win32ErrorDialog::ShowErrorDialog(const char* text) {
-    pulsello::ShowErrorDialog(text);
-}
-
-std::string GetFileVersionText(const std::string& fileName) {
-    Win32VersionInfoSource source;
-    return GetFileVersionText(source, fileName);
-}
-
-std::int32_t GetBuildNumber(const std::string& fileName) {
-    Win32VersionInfoSource source;
-    return GetBuildNumber(source, fileName);
-}
-
-bool CheckHostVersion() {
-    Win32VersionInfoSource source;
-    Win32ErrorDialog dialog;
-    return CheckHostVersion(source, dialog);
 }
 
 } // namespace pulsello

@@ -1,4 +1,4 @@
-// The host version check on the real platform.
+// The host version check's reads on the real platform.
 #pragma once
 
 #include "host/version_info_source.h"
@@ -17,16 +17,5 @@ public:
     const char* QueryValue(std::span<char> block, const char* subBlock) override;
     std::string OwnExecutablePath() override;
 };
-
-// The framework's error dialog (ui/message_dialogs_win32.h).
-class Win32ErrorDialog : public ErrorDialog {
-public:
-    void ShowErrorDialog(const char* text) override;
-};
-
-// The core operations wired to the real platform.
-std::string GetFileVersionText(const std::string& fileName);
-std::int32_t GetBuildNumber(const std::string& fileName);
-bool CheckHostVersion();
 
 } // namespace pulsello

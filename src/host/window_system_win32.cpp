@@ -1,8 +1,5 @@
 #include "host/window_system_win32.h"
 
-#include "common/texts.h"
-#include "host/window_activation.h"
-
 #include <windows.h>
 
 #include <exception>
@@ -64,15 +61,6 @@ void Win32WindowSystem::SendSysCommand(WindowHandle window, unsigned command,
 
 void Win32WindowSystem::SetForeground(WindowHandle window) {
     SetForegroundWindow(ToHwnd(window));
-}
-
-bool ActivateWindowByTitle(const char* title) {
-    Win32WindowSystem windows;
-    return ActivateWindowByTitle(windows, title);
-}
-
-bool ActivateHostWindow() {
-    return ActivateWindowByTitle(texts::kHostWindowTitle);
 }
 
 } // namespace pulsello

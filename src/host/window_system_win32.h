@@ -16,10 +16,4 @@ public:
     void SetForeground(WindowHandle window) override;
 };
 
-// ActivateWindowByTitle on the real window system.
-bool ActivateWindowByTitle(const char* title);
-
-// Activates the host application's window, titled "Ombrivela".
-bool ActivateHostWindow();
-
 } // namespace pulsello

@@ -1,11 +1,13 @@
 #include "keypad/caps.h"
 
+#include "keys/virtual_keys.h"
+
 #include <utility>
 
 namespace pulsello {
 
 bool IsCapsLockOn(const KeyboardState& state) {
-    return state[kVkCapital] == 1;
+    return state[vk::kCapital] == 1;
 }
 
 std::string AsciiUpperCase(std::string text) {

@@ -12,7 +12,6 @@ namespace pulsello {
 // The calling thread's keyboard state as GetKeyboardState fills it in.
 using KeyboardState = std::array<std::uint8_t, 256>;
 
-inline constexpr std::uint8_t kVkCapital = 0x14;
 // The Tag that marks the letter keys, the only keys whose captions change case.
 inline constexpr int kLetterKeyTag = 100;
 

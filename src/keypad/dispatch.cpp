@@ -29,15 +29,15 @@ const CommandKey* FindCommandKey(const std::string& caption) {
 }
 
 void PauseAndProcessMessages(TapPort& port) {
-    port.Sleep(kTapPauseMilliseconds);
+    port.Pause(kTapPauseMilliseconds);
     port.ProcessMessages();
 }
 
 } // namespace
 
 void PQ1Click(TapPort& port, const std::function<std::string()>& readCaption) {
-    if (!port.ActivateWindowByTitle(texts::kHostWindowTitle)) {
-        port.ShowMessage(texts::kHostNotRunning);
+    if (!port.ActivateHost(texts::kHostWindowTitle)) {
+        port.ShowNotice(texts::kHostNotRunning);
         return;
     }
     const std::string caption = readCaption();
@@ -52,7 +52,7 @@ void PQ1Click(TapPort& port, const std::function<std::string()>& readCaption) {
     } else {
         sequence = caption;
     }
-    port.SendKeySequence(sequence, true);
+    port.TypeSequence(sequence, true);
     PauseAndProcessMessages(port);
 }
 

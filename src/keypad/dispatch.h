@@ -13,20 +13,21 @@ inline constexpr int kTapPauseMilliseconds = 50;
 
 class TapPort {
 public:
-    // The host link's activation; false when no such window was found.
-    virtual bool ActivateWindowByTitle(const std::string& title) = 0;
-    // The framework's plain modal message box; returns when the user closes it.
-    virtual void ShowMessage(const std::string& text) = 0;
+    // The host link's activation (ActivateWindowByTitle); false when no such window was found.
+    virtual bool ActivateHost(const std::string& title) = 0;
+    // The framework's plain modal message box (ShowMessage); returns when the user closes it.
+    virtual void ShowNotice(const std::string& text) = 0;
     // Starts the named WAVE resource of the executable and returns at once.
     virtual void PlayClickSound(const std::string& name) = 0;
-    virtual void Sleep(int milliseconds) = 0;
+    virtual void Pause(int milliseconds) = 0;
     // Handles every window message pending for the GUI thread. Another tap may run in full
     // in here, the Caps key's included.
     virtual void ProcessMessages() = 0;
     // PCapsLock's Down state as it is now.
     virtual bool IsCapsKeyDown() = 0;
-    // The key-sequence interpreter; the sequence has been typed when it returns.
-    virtual void SendKeySequence(const std::string& sequence, bool processKeyMessages) = 0;
+    // The key-sequence interpreter (SendKeySequence); the sequence has been typed when it
+    // returns.
+    virtual void TypeSequence(const std::string& sequence, bool processKeyMessages) = 0;
 
 protected:
     ~TapPort() = default;

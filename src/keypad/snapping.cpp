@@ -35,8 +35,8 @@ SnappedPosition SnapToWorkArea(const WorkArea& workArea, std::int32_t x, std::in
     return {ToInt32(newX), ToInt32(newY)};
 }
 
-SnappedPosition SnapToWorkArea(WorkAreaSource& source, std::int32_t x, std::int32_t y,
-                               std::int32_t cx, std::int32_t cy) {
+SnappedPosition SnapToCurrentWorkArea(WorkAreaSource& source, std::int32_t x, std::int32_t y,
+                                      std::int32_t cx, std::int32_t cy) {
     const std::optional<WorkArea> workArea = source.ReadWorkArea();
     if (!workArea || workArea->right <= workArea->left || workArea->bottom <= workArea->top) {
         return {x, y};

@@ -50,7 +50,7 @@ protected:
 // SnapToWorkArea over a freshly read work area. Without a usable one (unreadable, or empty)
 // the proposal is left as it is: snapping onto a zero rectangle would push the window off
 // every screen, which is worse than not snapping for one step.
-SnappedPosition SnapToWorkArea(WorkAreaSource& source, std::int32_t x, std::int32_t y,
-                               std::int32_t cx, std::int32_t cy);
+SnappedPosition SnapToCurrentWorkArea(WorkAreaSource& source, std::int32_t x, std::int32_t y,
+                                      std::int32_t cx, std::int32_t cy);
 
 } // namespace pulsello

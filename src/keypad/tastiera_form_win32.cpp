@@ -4,10 +4,6 @@
 
 #include "common/scale.h"
 #include "keypad/layout.h"
-#include "keypad/position_file_win32.h"
-#include "keypad/snapping_win32.h"
-#include "ui/application_win32.h"
-#include "ui/message_dialogs_win32.h"
 
 namespace pulsello {
 
@@ -21,8 +17,8 @@ RECT ScaledBounds(int left, int top, int width, int height) {
 
 } // namespace
 
-TTastieraForm::TTastieraForm()
-    : Form(std::string(kFormName)),
+TTastieraForm::TTastieraForm(FormHost& application, const KeypadServices& services)
+    : Form(std::string(kFormName), application), services_(services),
       pngImageList1_(std::string(kImageListName), kImageListWidth, kImageListHeight),
       panel1_(std::string(kPanelName)) {
     SetDesignClientSize(kFormClientWidth, kFormClientHeight);
@@ -128,7 +124,7 @@ void TTastieraForm::CreateComponents() {
 
     letterCaptions_ = std::make_unique<FormLetterCaptions>(*this, *pCapsLock_);
     windowPort_ = std::make_unique<FormWindowPort>(*this, *pMinMax_);
-    tapPort_ = std::make_unique<FormTapPort>(*pCapsLock_);
+    tapPort_ = std::make_unique<FormTapPort>(Host(), services_, *pCapsLock_);
     behaviour_ = std::make_unique<KeypadWindow>(*windowPort_, *letterCaptions_);
 }
 
@@ -150,12 +146,16 @@ void TTastieraForm::CreateHints() {
     // The hints belong to the application's window, as the framework's hint window does. A
     // topmost tooltip owned by the keypad itself is moved along with the keypad's own
     // z-order changes, and Wine then leaves the keypad below it and not topmost.
-    Application* application = Application::Current();
-    hints_.Create(application != nullptr ? application->Handle() : Handle());
+    hints_.Create(Host().OwnerWindow());
 }
 
 void TTastieraForm::SnapToWorkArea(WINDOWPOS& position) {
-    SnapWindowPos(position);
+    // Only x and y move; cx, cy and the flags are left alone, and the message then goes on to
+    // its default handling.
+    const SnappedPosition at =
+        SnapToCurrentWorkArea(services_.workArea, position.x, position.y, position.cx, position.cy);
+    position.x = at.x;
+    position.y = at.y;
 }
 
 void TTastieraForm::FormCreate(Component&) {
@@ -165,18 +165,13 @@ void TTastieraForm::FormCreate(Component&) {
 void TTastieraForm::FormShow(Component&) {
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED);
     // The hidden owner carries the taskbar button; the keypad must not have one.
-    if (Application* application = Application::Current()) {
-        ShowWindow(application->Handle(), SW_HIDE);
-    }
+    ShowWindow(Host().OwnerWindow(), SW_HIDE);
 }
 
 void TTastieraForm::FormClose(Component&, CloseAction&) {
     // A failed write throws out of here: the close is abandoned and the error reaches the
     // message boundary's error box, with the keypad still open.
-    Win32ProfileService profiles;
-    Application* application = Application::Current();
-    behaviour_->FormClose(profiles, application != nullptr ? application->ExeName()
-                                                           : RunningExecutablePath());
+    behaviour_->FormClose(services_.profiles, Host().ExeName());
 }
 
 void TTastieraForm::Panel1MouseDown(GradientPanel&, MouseButton button, unsigned, int, int) {
@@ -184,12 +179,12 @@ void TTastieraForm::Panel1MouseDown(GradientPanel&, MouseButton button, unsigned
 }
 
 void TTastieraForm::PQ1Click(GlowButton& sender) {
-    ::pulsello::PQ1Click(*tapPort_, [&sender] { return sender.Caption(); });
+    pulsello::PQ1Click(*tapPort_, [&sender] { return sender.Caption(); });
 }
 
 void TTastieraForm::PCapsLockClick(GlowButton&) {
     // The button has already flipped its Down state.
-    ::pulsello::PCapsLockClick(*letterCaptions_);
+    pulsello::PCapsLockClick(*letterCaptions_);
 }
 
 void TTastieraForm::PMinMaxClick(GlowButton&) {

@@ -21,7 +21,9 @@ namespace pulsello {
 
 class TTastieraForm : public Form {
 public:
-    TTastieraForm();
+    // Made by Application::CreateForm, which hands itself in as `application`; `services` are
+    // the platform's, made once by the program's entry point, and must outlive the form.
+    TTastieraForm(FormHost& application, const KeypadServices& services);
     ~TTastieraForm() override;
 
     // The components, by their designer names. Keys() is in the table's (creation) order.
@@ -62,6 +64,7 @@ private:
     void CreateHints();
 
 private:
+    KeypadServices services_;
     PngImageList pngImageList1_;
     GradientPanel panel1_;
     std::vector<std::unique_ptr<GlowButton>> keys_;

@@ -1,17 +1,86 @@
 #include "keypad/tastiera_ports_win32.h"
 
+#include <mmsystem.h>
+
 #include <stdexcept>
 
-#include "host/window_system_win32.h"
-#include "keypad/click_sound_win32.h"
-#include "keypad/keyboard_state_win32.h"
-#include "keypad/keypad_window_win32.h"
-#include "keys/key_event_sink_win32.h"
+#include "common/error.h"
+#include "common/texts.h"
+#include "host/window_activation.h"
 #include "keys/send_keys.h"
-#include "ui/application_win32.h"
 #include "ui/message_dialogs_win32.h"
 
 namespace pulsello {
+namespace {
+
+// One profile (ini) file: one WritePrivateProfileStringA call per key, and the profile cache
+// flushed when the writer is released, also after a failed write.
+class ProfileFile final : public ProfileWriter {
+public:
+    // fileName should be a full path: the profile service puts a bare name in the Windows
+    // folder.
+    explicit ProfileFile(std::string fileName) : fileName_(std::move(fileName)) {}
+    ~ProfileFile() override { Flush(); }
+    ProfileFile(const ProfileFile&) = delete;
+    ProfileFile& operator=(const ProfileFile&) = delete;
+
+    void WriteString(const std::string& section, const std::string& key,
+                     const std::string& value) override {
+        // The profile functions take paths shorter than MAX_PATH. Given a longer one, Wine
+        // resolves it into a MAX_PATH buffer that stays unfilled, writes to a file named by
+        // whatever the buffer held, in the current folder, and reports success.
+        if (fileName_.size() >= MAX_PATH ||
+            !WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
+                                        fileName_.c_str())) {
+            throw Error(texts::kUnableToWriteTo + fileName_);
+        }
+    }
+
+private:
+    void Flush() noexcept {
+        if (fileName_.size() < MAX_PATH) {
+            // All-null section, key and value: write the cached profile out. Its result has
+            // nowhere to go from a release.
+            WritePrivateProfileStringA(nullptr, nullptr, nullptr, fileName_.c_str());
+        }
+    }
+
+    std::string fileName_;
+};
+
+using PlaySoundFunction = BOOL(WINAPI*)(LPCSTR, HMODULE, DWORD);
+
+// winmm and the sound libraries it brings are loaded on the first click rather than at every
+// start, and stay loaded: the next click needs them again. Without them the tap goes on
+// silently, as it does when a sound cannot be played.
+PlaySoundFunction PlaySoundEntry() {
+    static const PlaySoundFunction entry = [] {
+        HMODULE winmm = LoadLibraryA("winmm.dll");
+        return winmm != nullptr ? reinterpret_cast<PlaySoundFunction>(
+                                      reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundA")))
+                                : nullptr;
+    }();
+    return entry;
+}
+
+} // namespace
+
+std::optional<WorkArea> Win32WorkArea::ReadWorkArea() {
+    RECT rect{};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &rect, 0)) {
+        return WorkArea{rect.left, rect.top, rect.right, rect.bottom};
+    }
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    if (width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    return WorkArea{0, 0, width, height};
+}
+
+std::unique_ptr<ProfileWriter> Win32ProfileService::Open(const std::string& path) {
+    return std::make_unique<ProfileFile>(path);
+}
 
 bool FormLetterCaptions::IsCapsKeyDown() const {
     return capsKey_.Down();
@@ -50,19 +119,30 @@ GlowButton& FormLetterCaptions::Button(int index) const {
 }
 
 WindowBounds FormWindowPort::OuterBounds() const {
-    return ReadOuterBounds(form_.Handle());
+    // The form's window lives as long as the form, so this cannot fail while the keypad runs.
+    const RECT rect = form_.BoundsRect();
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 void FormWindowPort::RequestBounds(const WindowBounds& bounds) {
-    RequestOuterBounds(form_.Handle(), bounds);
+    // The request passes WM_WINDOWPOSCHANGING, and so the snapping, before it takes effect.
+    // A refused request leaves the window where it was, which the next read shows.
+    SetWindowPos(form_.Handle(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::int32_t FormWindowPort::ScreenWidth() const {
-    return ReadScreenWidth();
+    return GetSystemMetrics(SM_CXSCREEN);
 }
 
 KeyboardState FormWindowPort::ReadKeyboardState() const {
-    return ReadThreadKeyboardState();
+    KeyboardState state{};
+    if (!GetKeyboardState(state.data())) {
+        // Every key up and untoggled: the Caps key then starts up, as on a keyboard without
+        // Caps Lock on.
+        state.fill(0);
+    }
+    return state;
 }
 
 void FormWindowPort::SetMinMaxHint(const std::string& hint) {
@@ -74,38 +154,40 @@ void FormWindowPort::ReleaseCapture() {
 }
 
 void FormWindowPort::DeliverSysCommand(std::uint32_t command) {
-    DeliverSysCommandTo(form_.Handle(), command);
+    // Sent, not posted: on the window's own thread it runs the window procedure at once, and
+    // for the drag command returns only when the move loop has ended.
+    SendMessageA(form_.Handle(), WM_SYSCOMMAND, command, 0);
 }
 
-bool FormTapPort::ActivateWindowByTitle(const std::string& title) {
-    return ::pulsello::ActivateWindowByTitle(title.c_str());
+bool FormTapPort::ActivateHost(const std::string& title) {
+    return ActivateWindowByTitle(services_.windows, title.c_str());
 }
 
-void FormTapPort::ShowMessage(const std::string& text) {
-    ::pulsello::ShowMessage(text.c_str());
+void FormTapPort::ShowNotice(const std::string& text) {
+    ShowMessage(text.c_str());
 }
 
 void FormTapPort::PlayClickSound(const std::string& name) {
-    ::pulsello::PlayClickSound(name);
+    // Whether it plays is not checked: a missing click must not stop a tap.
+    if (const PlaySoundFunction playSound = PlaySoundEntry()) {
+        playSound(name.c_str(), GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC);
+    }
 }
 
-void FormTapPort::Sleep(int milliseconds) {
-    ::Sleep(static_cast<DWORD>(milliseconds));
+void FormTapPort::Pause(int milliseconds) {
+    Sleep(static_cast<DWORD>(milliseconds));
 }
 
 void FormTapPort::ProcessMessages() {
-    if (Application* application = Application::Current()) {
-        application->ProcessMessages();
-    }
+    application_.ProcessMessages();
 }
 
 bool FormTapPort::IsCapsKeyDown() {
     return capsKey_.Down();
 }
 
-void FormTapPort::SendKeySequence(const std::string& sequence, bool processKeyMessages) {
-    Win32KeyEventSink sink;
-    ::pulsello::SendKeySequence(sequence, processKeyMessages, sink);
+void FormTapPort::TypeSequence(const std::string& sequence, bool processKeyMessages) {
+    SendKeySequence(sequence, processKeyMessages, services_.keys);
 }
 
 } // namespace pulsello

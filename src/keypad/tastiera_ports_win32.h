@@ -1,19 +1,60 @@
-// The keypad logic's ports on the live form: what a tap, the Caps key and the window
-// behaviour ask of the outside world, answered by the form's own keys and window and by the
-// real platform calls.
+// The keypad's one Win32 side: what a tap, the Caps key, the window behaviour, the snapping
+// and the position file ask of the outside world, answered by the form's own keys and window
+// and by the real platform calls. The form builds its ports on itself; the platform services
+// below are made once by the program's entry point and handed to the form.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
+#include "host/window_system.h"
+#include "host/window_system_win32.h"
 #include "keypad/caps.h"
 #include "keypad/dispatch.h"
 #include "keypad/keypad_window.h"
+#include "keypad/position_file.h"
+#include "keypad/snapping.h"
+#include "keys/key_event_sink.h"
+#include "keys/key_event_sink_win32.h"
 #include "ui/form_win32.h"
 #include "ui/glow_button_win32.h"
 
 namespace pulsello {
+
+// SystemParametersInfoA(SPI_GETWORKAREA). Should the query fail, the whole primary screen
+// stands in for the work area, so the keypad still cannot leave it; when even the screen's
+// size is unknown there is nothing to snap to.
+class Win32WorkArea final : public WorkAreaSource {
+public:
+    std::optional<WorkArea> ReadWorkArea() override;
+};
+
+// Profile files through WritePrivateProfileStringA, one writer per Open.
+class Win32ProfileService final : public ProfileService {
+public:
+    std::unique_ptr<ProfileWriter> Open(const std::string& path) override;
+};
+
+// What the keypad needs beyond its own form: the host link, real keyboard input, the work
+// area it snaps to and the profile files it writes.
+struct KeypadServices {
+    WindowSystem& windows;
+    KeyEventSink& keys;
+    WorkAreaSource& workArea;
+    ProfileService& profiles;
+};
+
+// The real platform's services, owned together.
+struct Win32KeypadPlatform {
+    Win32WindowSystem windows;
+    Win32KeyEventSink keys;
+    Win32WorkArea workArea;
+    Win32ProfileService profiles;
+
+    KeypadServices Services() { return {windows, keys, workArea, profiles}; }
+};
 
 // The components a form owns, in its own order; the Caps key is the given latching button.
 class FormLetterCaptions final : public LetterCaptionsPort {
@@ -57,17 +98,20 @@ private:
 // application's message processing and real keyboard input.
 class FormTapPort final : public TapPort {
 public:
-    explicit FormTapPort(GlowButton& capsKey) : capsKey_(capsKey) {}
+    FormTapPort(FormHost& application, const KeypadServices& services, GlowButton& capsKey)
+        : application_(application), services_(services), capsKey_(capsKey) {}
 
-    bool ActivateWindowByTitle(const std::string& title) override;
-    void ShowMessage(const std::string& text) override;
+    bool ActivateHost(const std::string& title) override;
+    void ShowNotice(const std::string& text) override;
     void PlayClickSound(const std::string& name) override;
-    void Sleep(int milliseconds) override;
+    void Pause(int milliseconds) override;
     void ProcessMessages() override;
     bool IsCapsKeyDown() override;
-    void SendKeySequence(const std::string& sequence, bool processKeyMessages) override;
+    void TypeSequence(const std::string& sequence, bool processKeyMessages) override;
 
 private:
+    FormHost& application_;
+    KeypadServices services_;
     GlowButton& capsKey_;
 };
 

@@ -10,9 +10,9 @@
 namespace pulsello {
 
 // The two questions the interpreter asks about the keyboard layout.
-class KeyLayout {
+class KeyboardLayout {
 public:
-    virtual ~KeyLayout() = default;
+    virtual ~KeyboardLayout() = default;
 
     // VkKeyScanA(c): the key and modifiers that type the character, or NoKey.
     virtual ShiftedKey KeyOfChar(char c) const = 0;
@@ -26,9 +26,9 @@ public:
 
     // keybd_event(vk, scan, flags, 0); flags combine kKeyEventExtendedKey and kKeyEventKeyUp.
     virtual void SendKeyEvent(VirtualKey vk, std::uint8_t scan, std::uint32_t flags) = 0;
-    // As KeyLayout::ScanCodeOf, for the layout active on the calling thread.
+    // As KeyboardLayout::ScanCodeOf, for the layout active on the calling thread.
     virtual std::uint32_t ScanCodeOf(VirtualKey vk) = 0;
-    // As KeyLayout::KeyOfChar, for the layout active on the calling thread.
+    // As KeyboardLayout::KeyOfChar, for the layout active on the calling thread.
     virtual ShiftedKey KeyOfChar(char c) = 0;
     // Flips the Num Lock toggle bit in the calling thread's keyboard state; no key event.
     virtual void ToggleNumLock() = 0;

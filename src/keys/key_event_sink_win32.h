@@ -1,4 +1,4 @@
-// The keyboard functions of Windows behind KeyEventSink and KeyLayout.
+// The keyboard functions of Windows behind KeyEventSink and KeyboardLayout.
 #pragma once
 
 #include "keys/key_event_sink.h"
@@ -6,7 +6,7 @@
 namespace pulsello {
 
 // VkKeyScanA and MapVirtualKeyA for the layout active on the calling thread.
-class ActiveKeyLayout final : public KeyLayout {
+class ActiveKeyLayout final : public KeyboardLayout {
 public:
     ShiftedKey KeyOfChar(char c) const override;
     std::uint32_t ScanCodeOf(VirtualKey vk) const override;

@@ -1,4 +1,4 @@
-// A KeyEventSink that sends nothing: it answers the layout questions from a KeyLayout and
+// A KeyEventSink that sends nothing: it answers the layout questions from a KeyboardLayout and
 // records every call in order, for tests, fuzzers, benchmarks and the keytrace tool.
 #pragma once
 
@@ -46,7 +46,8 @@ std::string FormatKeyCall(const KeyCall& call);
 
 class RecordingKeySink final : public KeyEventSink {
 public:
-    explicit RecordingKeySink(const KeyLayout& layout = UsLayout::Instance()) : layout_(layout) {}
+    explicit RecordingKeySink(const KeyboardLayout& layout = UsLayout::Instance())
+        : layout_(layout) {}
 
     void SendKeyEvent(VirtualKey vk, std::uint8_t scan, std::uint32_t flags) override;
     std::uint32_t ScanCodeOf(VirtualKey vk) override;
@@ -62,7 +63,7 @@ public:
     void Clear() { calls_.clear(); }
 
 private:
-    const KeyLayout& layout_;
+    const KeyboardLayout& layout_;
     std::vector<KeyCall> calls_;
 };
 

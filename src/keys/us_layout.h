@@ -7,7 +7,7 @@
 
 namespace pulsello {
 
-class UsLayout final : public KeyLayout {
+class UsLayout final : public KeyboardLayout {
 public:
     // Every byte: printable ASCII, the control characters (the layout's own keys such as
     // Backspace, Tab, Enter and Esc first, Ctrl+key for the rest, as VkKeyScanA prefers) and

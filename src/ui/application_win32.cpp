@@ -1,24 +1,14 @@
 #include "ui/application_win32.h"
 
-#include <stdexcept>
-
+#include "common/running_program_win32.h"
 #include "ui/app_title.h"
-#include "ui/error_box_text.h"
 #include "ui/message_dialogs_win32.h"
 
 namespace pulsello {
-namespace {
-
-Application* current = nullptr;
-
-} // namespace
 
 Application::Application()
-    : exeName_(RunningExecutablePath()), title_(DefaultApplicationTitle(exeName_)) {
-    if (current != nullptr) {
-        throw std::logic_error("a second Application object");
-    }
-    current = this;
+    : exeName_(RunningExecutablePath()), title_(DefaultApplicationTitle(exeName_)), window_(*this) {
+    window_.SetErrorReporter(this);
     window_.Create(title_);
 }
 
@@ -29,11 +19,6 @@ Application::~Application() {
     }
     mainForm_ = nullptr;
     window_.DestroyHandle();
-    current = nullptr;
-}
-
-Application* Application::Current() {
-    return current;
 }
 
 void Application::HiddenWindow::Create(const std::string& title) {
@@ -51,9 +36,8 @@ void Application::HiddenWindow::Create(const std::string& title) {
 LRESULT Application::HiddenWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {
         // "Close window" on the taskbar button: closing the main form ends the program.
-        if (Application* application = Application::Current();
-            application != nullptr && application->MainForm() != nullptr) {
-            application->MainForm()->Close();
+        if (Form* mainForm = application_.MainForm()) {
+            mainForm->Close();
         }
         return 0;
     }
@@ -106,7 +90,7 @@ bool Application::ProcessMessage() {
         }
     } catch (const std::exception& error) {
         // A dialog key runs a click handler outside any window procedure.
-        ShowException(error);
+        ReportError(error);
     }
     return true;
 }
@@ -119,17 +103,21 @@ bool Application::IsDialogKey(const MSG& message) {
     return form != nullptr && form->DialogKey(message.wParam, message.lParam);
 }
 
-void Application::ShowException(const std::exception& error) {
-    const std::string text = ErrorBoxText(error.what());
-    const std::string title = current != nullptr ? current->Title() : RunningApplicationTitle();
-    // Modal to the window the user is working with, so the keypad takes no taps while the box
-    // is up; with no such window, to every window of the thread.
-    HWND owner = GetActiveWindow();
-    if (owner == nullptr && current != nullptr && current->MainForm() != nullptr) {
-        owner = current->MainForm()->Handle();
+void Application::ReportError(const std::exception& error) noexcept {
+    try {
+        ShowErrorBox(error, title_, mainForm_ != nullptr ? mainForm_->Handle() : nullptr);
+    } catch (...) {
+        // Showing the error failed (out of memory): the error stays unreported rather than
+        // escaping into the system's code.
     }
-    MessageBoxA(owner, text.c_str(), title.c_str(),
-                MB_OK | MB_ICONERROR | (owner == nullptr ? MB_TASKMODAL : 0));
+}
+
+bool Application::FormClosed(const Form& form) {
+    if (&form != mainForm_) {
+        return false;
+    }
+    Terminate();
+    return true;
 }
 
 } // namespace pulsello

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -14,17 +15,13 @@
 
 namespace pulsello {
 
-class Application {
+class Application final : public FormHost {
 public:
-    // Creates the hidden window, titled with the application title. Only one Application may
-    // exist at a time.
+    // Creates the hidden window, titled with the application title.
     Application();
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
-
-    // The living application object, or nullptr.
-    static Application* Current();
 
     // The hidden window: owner of every form and carrier of the taskbar button.
     HWND Handle() const { return window_.Handle(); }
@@ -32,7 +29,7 @@ public:
     // character as it is and the rest in lower case.
     const std::string& Title() const { return title_; }
     // The full path of the running executable.
-    const std::string& ExeName() const { return exeName_; }
+    const std::string& ExeName() const override { return exeName_; }
 
     // Kept for the shape of the start-up sequence: everything is ready once the object
     // exists.
@@ -40,9 +37,11 @@ public:
 
     // Constructs a form of class F into `reference`, creates its window and components and
     // runs its OnCreate. `reference` already points at the form while OnCreate runs. The
-    // first form created becomes the main form. The application keeps the form until it ends.
-    template <class F> void CreateForm(F*& reference) {
-        auto owned = std::make_unique<F>();
+    // form is made with this application as its host and then `arguments`. The first form
+    // created becomes the main form. The application keeps the form until it ends.
+    template <class F, class... Arguments>
+    void CreateForm(F*& reference, Arguments&&... arguments) {
+        auto owned = std::make_unique<F>(*this, std::forward<Arguments>(arguments)...);
         F* form = owned.get();
         forms_.push_back(std::move(owned));
         reference = form;
@@ -64,25 +63,31 @@ public:
     // Terminate.
     void Run();
     // Handles every message that is waiting now, then returns.
-    void ProcessMessages();
+    void ProcessMessages() override;
     // Ends Run once the messages before it have been handled (closing the main form does
     // this).
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    // The error box for an error that reached the message boundary: the error's text with a
-    // full stop at its end, captioned with the application title, the error icon and OK.
-    // Works with or without an Application object.
-    static void ShowException(const std::exception& error);
+    // The error box for an error that reached the message boundary (ShowErrorBox), captioned
+    // with the application title.
+    void ReportError(const std::exception& error) noexcept override;
+
+    HWND OwnerWindow() const override { return Handle(); }
+    bool FormClosed(const Form& form) override;
 
 private:
     class HiddenWindow : public Window {
     public:
-        HiddenWindow() : Window("Application") {}
+        explicit HiddenWindow(Application& application)
+            : Window("Application"), application_(application) {}
         void Create(const std::string& title);
 
     protected:
         LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    private:
+        Application& application_;
     };
 
     // One message from the queue: false when there was none.

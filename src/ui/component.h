@@ -17,7 +17,6 @@ public:
     Component& operator=(const Component&) = delete;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
 
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }

@@ -3,7 +3,7 @@
 namespace pulsello {
 
 bool IsCancelKey(unsigned virtualKey, unsigned shift) {
-    return virtualKey == kVkEscape && (shift & (kShiftShift | kShiftCtrl | kShiftAlt)) == 0;
+    return virtualKey == vk::kEscape && (shift & (kShiftShift | kShiftCtrl | kShiftAlt)) == 0;
 }
 
 } // namespace pulsello

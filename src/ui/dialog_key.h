@@ -4,11 +4,10 @@
 
 #include <cstdint>
 
+#include "keys/virtual_keys.h"
 #include "ui/mouse_event.h"
 
 namespace pulsello {
-
-inline constexpr std::uint8_t kVkEscape = 0x1B;
 
 // The Cancel key: Esc with none of Shift, Ctrl and Alt held (kShiftShift, kShiftCtrl and
 // kShiftAlt of the ShiftState bit set; mouse-button bits do not matter). It clicks the form's

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/glow_appearance.h"
+#include "common/colour.h"
 
 namespace pulsello {
 

@@ -1,9 +1,6 @@
 #include "ui/form_win32.h"
 
-#include <system_error>
-
 #include "common/scale.h"
-#include "ui/application_win32.h"
 #include "ui/dialog_key.h"
 
 namespace pulsello {
@@ -22,7 +19,9 @@ unsigned HeldModifiers(LPARAM keyData) {
 
 } // namespace
 
-Form::Form(std::string name) : Window(std::move(name)) {}
+Form::Form(std::string name, FormHost& host) : Window(std::move(name)), host_(host) {
+    SetErrorReporter(&host);
+}
 
 Form::~Form() = default;
 
@@ -49,8 +48,7 @@ void Form::CreateParams(WindowCreateParams& params) {
     params.exStyle = WS_EX_CONTROLPARENT;
     params.x = Scale(designLeft_);
     params.y = Scale(designTop_);
-    Application* application = Application::Current();
-    params.parent = application != nullptr ? application->Handle() : nullptr;
+    params.parent = host_.OwnerWindow();
 }
 
 void Form::Create() {
@@ -63,12 +61,9 @@ void Form::Create() {
     params.width = outer.right - outer.left;
     params.height = outer.bottom - outer.top;
     CreateHandle(params);
-    if (!HandleAllocated()) {
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
-    }
     if (alphaBlend_) {
         // Right after creation, as the framework does it: layered with a constant opacity
-        // and no colour key.
+        // and no colour key. Should the system refuse, the keypad is merely opaque.
         SetWindowLongPtrA(Handle(), GWL_EXSTYLE,
                           GetWindowLongPtrA(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
         SetLayeredWindowAttributes(Handle(), 0, alphaBlendValue_, LWA_ALPHA);
@@ -95,27 +90,10 @@ void Form::Close() {
     if (OnClose) {
         OnClose(*this, action);
     }
-    if (action == CloseAction::None) {
+    if (action == CloseAction::None || host_.FormClosed(*this)) {
         return;
     }
-    Application* application = Application::Current();
-    if (application != nullptr && application->MainForm() == this) {
-        application->Terminate();
-        return;
-    }
-    switch (action) {
-    case CloseAction::Hide:
-        ShowWindow(Handle(), SW_HIDE);
-        break;
-    case CloseAction::Minimize:
-        ShowWindow(Handle(), SW_MINIMIZE);
-        break;
-    case CloseAction::Free:
-        DestroyHandle();
-        break;
-    case CloseAction::None:
-        break;
-    }
+    ShowWindow(Handle(), SW_HIDE);
 }
 
 bool Form::Visible() const {
@@ -130,55 +108,8 @@ RECT Form::BoundsRect() const {
     return rect;
 }
 
-int Form::Width() const {
-    const RECT rect = BoundsRect();
-    return rect.right - rect.left;
-}
-
-int Form::Height() const {
-    const RECT rect = BoundsRect();
-    return rect.bottom - rect.top;
-}
-
-void Form::SetBounds(int left, int top, int width, int height) {
-    SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Form::SetLeft(int value) {
-    if (value != Left()) {
-        SetBounds(value, Top(), Width(), Height());
-    }
-}
-
-void Form::SetTop(int value) {
-    if (value != Top()) {
-        SetBounds(Left(), value, Width(), Height());
-    }
-}
-
-void Form::SetWidth(int value) {
-    if (value != Width()) {
-        SetBounds(Left(), Top(), value, Height());
-    }
-}
-
-void Form::SetHeight(int value) {
-    if (value != Height()) {
-        SetBounds(Left(), Top(), Width(), value);
-    }
-}
-
 void Form::AddComponent(Component& component) {
     components_.push_back(&component);
-}
-
-Component* Form::FindComponent(std::string_view name) const {
-    for (Component* component : components_) {
-        if (component->Name() == name) {
-            return component;
-        }
-    }
-    return nullptr;
 }
 
 bool Form::DialogKey(WPARAM virtualKey, LPARAM keyData) {

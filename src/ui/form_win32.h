@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ui/window_win32.h"
@@ -14,10 +16,27 @@ namespace pulsello {
 
 // What closing a form does after OnClose, which may change it.
 enum class CloseAction {
-    None,     // the close is abandoned
-    Hide,     // the form is hidden (the main form ends the application instead)
-    Free,     // the form's window is destroyed
-    Minimize, // the form is minimised
+    None, // the close is abandoned
+    Hide, // the form is hidden (the main form ends the application instead)
+};
+
+class Form;
+
+// What a form asks of the application that made it: the application hands itself to each
+// form it creates, so no form looks the application up.
+class FormHost : public ErrorReporter {
+public:
+    // The hidden window that owns every form and carries the taskbar button.
+    virtual HWND OwnerWindow() const = 0;
+    // The full path of the running executable.
+    virtual const std::string& ExeName() const = 0;
+    // Handles every message that is waiting now, then returns.
+    virtual void ProcessMessages() = 0;
+    // A form's close was accepted: true when that ends the program (it was the main form).
+    virtual bool FormClosed(const Form& form) = 0;
+
+protected:
+    ~FormHost() = default;
 };
 
 class Form : public Window {
@@ -37,22 +56,10 @@ public:
 
     // The outer rectangle in screen pixels, border included.
     RECT BoundsRect() const;
-    int Left() const { return BoundsRect().left; }
-    int Top() const { return BoundsRect().top; }
-    int Width() const;
-    int Height() const;
-    // Each is one move or resize request to the platform (SetWindowPos with SWP_NOZORDER and
-    // SWP_NOACTIVATE), which passes WM_WINDOWPOSCHANGING before it takes effect. Nothing
-    // happens when the value is already the current one.
-    void SetLeft(int value);
-    void SetTop(int value);
-    void SetWidth(int value);
-    void SetHeight(int value);
 
     // The components the form owns, in the order it created them.
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     Component* Components(int index) const { return components_.at(index); }
-    Component* FindComponent(std::string_view name) const;
 
     // Offers the Cancel key (IsCancelKey) to every owned window in creation order; the first
     // that takes it wins. Any other key, or Esc with a modifier, is left to the focused window.
@@ -63,7 +70,9 @@ public:
     std::function<void(Component& sender, CloseAction& action)> OnClose;
 
 protected:
-    explicit Form(std::string name);
+    Form(std::string name, FormHost& host);
+
+    FormHost& Host() const { return host_; }
 
     // Design settings, read by Create.
     void SetDesignClientSize(int width, int height);
@@ -86,9 +95,9 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void SetBounds(int left, int top, int width, int height);
     void Resized(int clientWidth, int clientHeight);
 
+    FormHost& host_;
     std::vector<Component*> components_;
     Window* clientFill_ = nullptr;
     int designClientWidth_ = 0;

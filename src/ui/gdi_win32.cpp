@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 #include <map>
-#include <mutex>
+#include <system_error>
 #include <span>
 #include <tuple>
 
@@ -146,17 +146,22 @@ SharedFont AcquireDesignFont(const FontDesign& design) {
     using FontKey = std::tuple<std::string, int, bool>;
     // Weak references only: the fonts belong to the windows that use them, and none is left
     // for static destruction to delete after the GDI has gone.
-    static std::mutex mutex;
+    // Fonts are made on the GUI thread only, so nothing here is locked.
     static std::map<FontKey, std::weak_ptr<const UniqueFont>> fonts;
     const int height = Scale(design.height);
     FontKey key{design.name, height, design.bold};
-    const std::lock_guard lock(mutex);
     std::weak_ptr<const UniqueFont>& entry = fonts[std::move(key)];
     if (SharedFont font = entry.lock()) {
         return font;
     }
     auto font =
         std::make_shared<const UniqueFont>(CreateDesignFont(design.name, height, design.bold));
+    if (!*font) {
+        // The system has run out of GDI objects: a key without its font would silently draw
+        // in the system font, so the window being built fails instead.
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                "CreateFont " + design.name);
+    }
     entry = font;
     return font;
 }

@@ -1,25 +1,9 @@
 // The look of a glow button, as data: one set of colours for each state it can be drawn in.
 #pragma once
 
-#include <cstdint>
+#include "common/colour.h"
 
 namespace pulsello {
-
-// A colour as the platform stores it: 0x00BBGGRR, lowest byte red.
-using Colour = std::uint32_t;
-
-constexpr Colour Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return Colour{red} | (Colour{green} << 8) | (Colour{blue} << 16);
-}
-constexpr std::uint8_t RedOf(Colour c) {
-    return static_cast<std::uint8_t>(c & 0xFF);
-}
-constexpr std::uint8_t GreenOf(Colour c) {
-    return static_cast<std::uint8_t>((c >> 8) & 0xFF);
-}
-constexpr std::uint8_t BlueOf(Colour c) {
-    return static_cast<std::uint8_t>((c >> 16) & 0xFF);
-}
 
 // A face is an upper part with a vertical gradient over a lower "mirror" part with its own
 // vertical gradient, inside a border.

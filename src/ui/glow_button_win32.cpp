@@ -39,18 +39,11 @@ GlowButton::~GlowButton() {
 }
 
 void GlowButton::Create(Window& parent, const RECT& bounds) {
-    WindowCreateParams params;
-    params.className = "TAdvGlowButton";
     // No CS_DBLCLKS: a quick second tap must arrive as a second press, not a double click.
-    params.caption = caption_;
     // No WS_TABSTOP, never WS_DISABLED. WS_CLIPSIBLINGS: neighbouring keys may overlap by a
     // pixel row and must not paint over each other.
-    params.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    params.x = bounds.left;
-    params.y = bounds.top;
-    params.width = bounds.right - bounds.left;
-    params.height = bounds.bottom - bounds.top;
-    params.parent = parent.Handle();
+    WindowCreateParams params = ChildParams(parent, bounds, "TAdvGlowButton", WS_CLIPSIBLINGS);
+    params.caption = caption_;
     if (WindowFont() == nullptr) {
         // No SetFont before: the default caption font, fetched only now so that a key given
         // its own font never creates this one for nothing.

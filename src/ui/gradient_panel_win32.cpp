@@ -12,16 +12,8 @@ GradientPanel::~GradientPanel() {
 }
 
 void GradientPanel::Create(Window& parent, const RECT& bounds) {
-    WindowCreateParams params;
-    params.className = "TAdvPanel";
     // WS_CLIPCHILDREN: the background never paints over the keys, so nothing flickers.
-    params.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-    params.x = bounds.left;
-    params.y = bounds.top;
-    params.width = bounds.right - bounds.left;
-    params.height = bounds.bottom - bounds.top;
-    params.parent = parent.Handle();
-    CreateHandle(params);
+    CreateHandle(ChildParams(parent, bounds, "TAdvPanel", WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
 }
 
 void GradientPanel::SetBodyColours(Colour top, Colour bottom) {

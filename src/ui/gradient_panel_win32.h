@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "ui/glow_appearance.h"
+#include "common/colour.h"
 #include "ui/mouse_event.h"
 #include "ui/window_win32.h"
 

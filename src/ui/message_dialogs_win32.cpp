@@ -1,29 +1,11 @@
 #include "ui/message_dialogs_win32.h"
 
+#include "common/running_program_win32.h"
 #include "common/texts.h"
 #include "ui/app_title.h"
-
-#include <windows.h>
-
-#include <vector>
+#include "ui/error_box_text.h"
 
 namespace pulsello {
-
-std::string RunningExecutablePath() {
-    // GetModuleFileNameA cuts long paths silently; grow until the whole path fits.
-    std::vector<char> path(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size())
-            return std::string(path.data(), length);
-        if (path.size() >= 32768)
-            return {};
-        path.resize(path.size() * 2);
-    }
-}
 
 // Without an owner a message box is centred on the screen; MB_TASKMODAL keeps it modal by
 // disabling every top-level window of the thread while it is up.
@@ -34,6 +16,16 @@ void ShowErrorDialog(const char* text) {
 void ShowMessage(const char* text) {
     const std::string title = RunningApplicationTitle();
     MessageBoxA(nullptr, text, title.c_str(), MB_OK | MB_TASKMODAL);
+}
+
+void ShowErrorBox(const std::exception& error, const std::string& title, HWND fallbackOwner) {
+    const std::string text = ErrorBoxText(error.what());
+    HWND owner = GetActiveWindow();
+    if (owner == nullptr) {
+        owner = fallbackOwner;
+    }
+    MessageBoxA(owner, text.c_str(), title.c_str(),
+                MB_OK | MB_ICONERROR | (owner == nullptr ? MB_TASKMODAL : 0));
 }
 
 std::string RunningApplicationTitle() {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/error.h"
+
 namespace pulsello {
 namespace {
 
@@ -54,8 +56,13 @@ PngImageList::PngImageList(std::string name, int width, int height)
     : Component(std::move(name)), width_(width), height_(height) {}
 
 void PngImageList::AddResource(HMODULE module, const char* resourceName) {
+    // The images are built into the executable: one that is missing or unreadable is a broken
+    // build, which must not start as a keypad with blank keys.
     auto decoded = DecodePng(ResourceBytes(module, resourceName));
-    Add(decoded ? std::move(*decoded) : RgbaImage{});
+    if (!decoded) {
+        throw Error(std::string("Image resource ") + resourceName + " is missing or damaged");
+    }
+    Add(std::move(*decoded));
 }
 
 void PngImageList::Add(RgbaImage image) {
@@ -72,6 +79,8 @@ void PngImageList::Draw(HDC dc, int index, int x, int y, int width, int height) 
     const Entry& entry = entries_[index];
     UniqueMemoryDc source(CreateCompatibleDC(dc));
     if (!source) {
+        // Out of GDI resources for this paint only: the key shows without its icon, and the
+        // next paint tries again.
         return;
     }
     SelectionGuard selected(source.Get(), entry.bitmap.Get());

@@ -43,6 +43,8 @@ void Tooltip::Create(HWND owner) {
                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
                                   GetModuleHandleA(nullptr), nullptr));
+    // Without the control (common controls missing, out of resources) the keys simply show
+    // no hints: nothing a tap needs depends on them, so the failure is not reported.
     tools_.clear();
     for (const auto& [tool, text] : hints_) {
         Apply(tool, text);

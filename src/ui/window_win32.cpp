@@ -1,11 +1,10 @@
 #include "ui/window_win32.h"
 
-#include <exception>
-#include <mutex>
 #include <set>
+#include <system_error>
 #include <unordered_map>
 
-#include "ui/application_win32.h"
+#include "ui/message_dialogs_win32.h"
 
 namespace pulsello {
 namespace {
@@ -14,24 +13,17 @@ namespace {
 // data: under Wine every SetWindowLongPtr is a round trip to the window server, one for each of
 // the keypad's 53 windows at start. Only our windows are in it, from WM_NCCREATE to
 // WM_NCDESTROY, so a handle the system hands out again later is never taken for an old one.
+// Windows are made, used and destroyed on the one GUI thread, so nothing here is locked.
 class WindowObjects {
 public:
-    void Add(HWND window, Window* object) {
-        const std::lock_guard lock(mutex_);
-        objects_[window] = object;
-    }
-    void Remove(HWND window) {
-        const std::lock_guard lock(mutex_);
-        objects_.erase(window);
-    }
+    void Add(HWND window, Window* object) { objects_[window] = object; }
+    void Remove(HWND window) { objects_.erase(window); }
     Window* Find(HWND window) const {
-        const std::lock_guard lock(mutex_);
         const auto found = objects_.find(window);
         return found != objects_.end() ? found->second : nullptr;
     }
 
 private:
-    mutable std::mutex mutex_;
     std::unordered_map<HWND, Window*> objects_;
 };
 
@@ -92,13 +84,35 @@ void Window::RegisterClassOnce(const WindowCreateParams& params) {
     }
 }
 
+WindowCreateParams Window::ChildParams(const Window& parent, const RECT& bounds,
+                                       std::string className, DWORD style) {
+    WindowCreateParams params;
+    params.className = std::move(className);
+    params.style = WS_CHILD | WS_VISIBLE | style;
+    params.x = bounds.left;
+    params.y = bounds.top;
+    params.width = bounds.right - bounds.left;
+    params.height = bounds.bottom - bounds.top;
+    params.parent = parent.Handle();
+    return params;
+}
+
 void Window::CreateHandle(const WindowCreateParams& params) {
+    if (errors_ == nullptr) {
+        if (const Window* parent = FromHandle(params.parent)) {
+            errors_ = parent->errors_;
+        }
+    }
     RegisterClassOnce(params);
     CreateWindowExA(params.exStyle, params.className.c_str(), params.caption.c_str(), params.style,
                     params.x, params.y, params.width, params.height, params.parent, nullptr,
                     GetModuleHandleA(nullptr), this);
     // handle_ was set at WM_NCCREATE, before any message that a handler could act on.
-    if (handle_ != nullptr && fontHandle_ != nullptr) {
+    if (handle_ == nullptr) {
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                "CreateWindowEx " + params.className);
+    }
+    if (fontHandle_ != nullptr) {
         SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_), FALSE);
     }
 }
@@ -144,7 +158,7 @@ LRESULT CALLBACK Window::WindowProcedure(HWND window, UINT message, WPARAM wPara
     } catch (const std::exception& error) {
         // An exception must not unwind through the system's dispatch code: it stops here,
         // is shown, and the program goes on with the next message.
-        ReportMessageError(error);
+        self->ReportMessageError(error);
         result = 0;
     } catch (...) {
         // Nothing that describes itself can be shown; carrying on would hide the fault.
@@ -157,9 +171,13 @@ LRESULT CALLBACK Window::WindowProcedure(HWND window, UINT message, WPARAM wPara
     return result;
 }
 
-void ReportMessageError(const std::exception& error) noexcept {
+void Window::ReportMessageError(const std::exception& error) noexcept {
+    if (errors_ != nullptr) {
+        errors_->ReportError(error);
+        return;
+    }
     try {
-        Application::ShowException(error);
+        ShowErrorBox(error, RunningApplicationTitle(), nullptr);
     } catch (...) {
         // Showing the error failed (out of memory): the error stays unreported rather than
         // escaping into the system's code.

@@ -1,11 +1,12 @@
 // The base of every window of the GUI layer: one window procedure for all of them, which
 // finds the C++ object of a window and hands it the message. Errors thrown while a message is
 // handled stop there, at the boundary between our code and the system's message dispatch,
-// and are shown by the application's error box.
+// and go to the window's error reporter (the application's error box).
 #pragma once
 
 #include <windows.h>
 
+#include <exception>
 #include <string>
 
 #include "ui/component.h"
@@ -28,11 +29,24 @@ struct WindowCreateParams {
     HWND parent = nullptr; // the parent of a child window, the owner of a top-level one
 };
 
+// Where an error that reached the message boundary is shown, so that the program can go on.
+class ErrorReporter {
+public:
+    virtual void ReportError(const std::exception& error) noexcept = 0;
+
+protected:
+    ~ErrorReporter() = default;
+};
+
 class Window : public Component {
 public:
     ~Window() override;
 
     HWND Handle() const { return handle_; }
+    // Given by whoever makes a top-level window; a child window takes its parent's when it is
+    // created. A window without one shows its errors in a box of its own (ShowErrorBox).
+    void SetErrorReporter(ErrorReporter* errors) { errors_ = errors; }
+    ErrorReporter* Errors() const { return errors_; }
     bool HandleAllocated() const { return handle_ != nullptr; }
 
     // The object behind a window of ours; nullptr for any other window.
@@ -56,7 +70,13 @@ public:
 protected:
     explicit Window(std::string name = {});
 
+    // Creates the window; a window that cannot be made raises std::system_error with the
+    // platform's reason, because a form missing a key or its panel is not a keypad.
     void CreateHandle(const WindowCreateParams& params);
+    // A visible child of `parent` at `bounds` (platform pixels in the parent's client
+    // coordinates), of our class `className`, with `style` added to WS_CHILD | WS_VISIBLE.
+    static WindowCreateParams ChildParams(const Window& parent, const RECT& bounds,
+                                          std::string className, DWORD style);
 
     // The one place where a window of ours sees its messages. An override unpacks the
     // parameters of the messages it cares about, calls a named handler and falls back to
@@ -70,13 +90,12 @@ private:
                                             LPARAM lParam);
     static void RegisterClassOnce(const WindowCreateParams& params);
 
+    void ReportMessageError(const std::exception& error) noexcept;
+
     HWND handle_ = nullptr;
+    ErrorReporter* errors_ = nullptr;
     SharedFont font_;
     HFONT fontHandle_ = nullptr;
 };
-
-// Shows an error that reached the message boundary (see Application::ShowException) and
-// lets the program go on.
-void ReportMessageError(const std::exception& error) noexcept;
 
 } // namespace pulsello

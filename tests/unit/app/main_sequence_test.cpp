@@ -41,18 +41,16 @@ public:
         calls.push_back("LastError");
         return lastError;
     }
-    void ShowErrorDialog(const std::string& text) override {
-        calls.push_back("ShowErrorDialog " + text);
-    }
-    bool CheckHostVersion() override {
-        calls.push_back("CheckHostVersion");
+    void ShowError(const std::string& text) override { calls.push_back("ShowError " + text); }
+    bool HostAccepted() override {
+        calls.push_back("HostAccepted");
         return hostAccepted;
     }
     void Initialize() override { calls.push_back("Initialize"); }
     void CreateMainForm() override { calls.push_back("CreateMainForm"); }
     void Run() override { calls.push_back("Run"); }
-    void CloseHandle(MutexHandle handle) override {
-        calls.push_back("CloseHandle " + std::to_string(handle));
+    void CloseMutex(MutexHandle handle) override {
+        calls.push_back("CloseMutex " + std::to_string(handle));
     }
 };
 
@@ -65,8 +63,8 @@ TEST(MainSequenceTest, NormalRunGoesThroughEveryStepInOrder) {
     RecordingServices services;
     EXPECT_EQ(RunMainSequence(services), 0);
     EXPECT_EQ(services.calls,
-              (Calls{"ExeName", kChangeFolder, kCreateMutex, "LastError", "CheckHostVersion",
-                     "Initialize", "CreateMainForm", "Run", "CloseHandle 68"}));
+              (Calls{"ExeName", kChangeFolder, kCreateMutex, "LastError", "HostAccepted",
+                     "Initialize", "CreateMainForm", "Run", "CloseMutex 68"}));
 }
 
 TEST(MainSequenceTest, AlreadyRunningShowsOneDialogAndSkipsToClosing) {
@@ -76,7 +74,7 @@ TEST(MainSequenceTest, AlreadyRunningShowsOneDialogAndSkipsToClosing) {
     // The dialog text is compared byte for byte: "\xE8" and "\xE0" are single 1252 bytes.
     EXPECT_EQ(services.calls,
               (Calls{"ExeName", kChangeFolder, kCreateMutex, "LastError",
-                     "ShowErrorDialog Pulsello \xE8 gi\xE0 in esecuzione", "CloseHandle 68"}));
+                     "ShowError Pulsello \xE8 gi\xE0 in esecuzione", "CloseMutex 68"}));
 }
 
 TEST(MainSequenceTest, FailedMutexCreationGoesOnUnguardedAndClosesNothing) {
@@ -86,9 +84,8 @@ TEST(MainSequenceTest, FailedMutexCreationGoesOnUnguardedAndClosesNothing) {
         services.mutexHandle = 0;
         services.lastError = error;
         EXPECT_EQ(RunMainSequence(services), 0);
-        EXPECT_EQ(services.calls,
-                  (Calls{"ExeName", kChangeFolder, kCreateMutex, "LastError", "CheckHostVersion",
-                         "Initialize", "CreateMainForm", "Run"}));
+        EXPECT_EQ(services.calls, (Calls{"ExeName", kChangeFolder, kCreateMutex, "LastError",
+                                         "HostAccepted", "Initialize", "CreateMainForm", "Run"}));
     }
 }
 
@@ -96,7 +93,7 @@ TEST(MainSequenceTest, OtherLastErrorWithAHandleStillRunsAndCloses) {
     RecordingServices services;
     services.lastError = 87;
     EXPECT_EQ(RunMainSequence(services), 0);
-    EXPECT_EQ(services.calls.back(), "CloseHandle 68");
+    EXPECT_EQ(services.calls.back(), "CloseMutex 68");
     EXPECT_EQ(services.calls.at(services.calls.size() - 2), "Run");
 }
 
@@ -105,7 +102,7 @@ TEST(MainSequenceTest, RefusedHostShowsNoFormAndClosesTheHandle) {
     services.hostAccepted = false;
     EXPECT_EQ(RunMainSequence(services), 0);
     EXPECT_EQ(services.calls, (Calls{"ExeName", kChangeFolder, kCreateMutex, "LastError",
-                                     "CheckHostVersion", "CloseHandle 68"}));
+                                     "HostAccepted", "CloseMutex 68"}));
 }
 
 TEST(MainSequenceTest, FolderFailureEscapesBeforeAnythingElseRuns) {

@@ -14,13 +14,13 @@ namespace {
 // window messages were pending (another tap, a Caps tap).
 class RecordingTap : public TapPort {
 public:
-    bool ActivateWindowByTitle(const std::string& title) override {
+    bool ActivateHost(const std::string& title) override {
         log.push_back("activate " + title);
         return hostRunning;
     }
-    void ShowMessage(const std::string& text) override { log.push_back("message " + text); }
+    void ShowNotice(const std::string& text) override { log.push_back("message " + text); }
     void PlayClickSound(const std::string& name) override { log.push_back("sound " + name); }
-    void Sleep(int milliseconds) override {
+    void Pause(int milliseconds) override {
         log.push_back("sleep " + std::to_string(milliseconds));
     }
     void ProcessMessages() override {
@@ -32,7 +32,7 @@ public:
         }
     }
     bool IsCapsKeyDown() override { return capsDown; }
-    void SendKeySequence(const std::string& sequence, bool processKeyMessages) override {
+    void TypeSequence(const std::string& sequence, bool processKeyMessages) override {
         log.push_back("send " + sequence + (processKeyMessages ? " pumping" : " quiet"));
     }
 

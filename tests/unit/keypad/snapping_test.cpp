@@ -79,9 +79,9 @@ public:
 TEST(SnapToWorkAreaTest, ReadsTheWorkAreaAfreshForEveryChange) {
     ScriptedWorkArea source;
     source.area = kFullHd;
-    EXPECT_EQ(SnapToWorkArea(source, 1830, 300, 50, 663), (SnappedPosition{1830, 300}));
+    EXPECT_EQ(SnapToCurrentWorkArea(source, 1830, 300, 50, 663), (SnappedPosition{1830, 300}));
     source.area = WorkArea{0, 0, 1858, 1040}; // the taskbar moved to the right
-    EXPECT_EQ(SnapToWorkArea(source, 1830, 300, 50, 663), (SnappedPosition{1808, 300}));
+    EXPECT_EQ(SnapToCurrentWorkArea(source, 1830, 300, 50, 663), (SnappedPosition{1808, 300}));
     EXPECT_EQ(source.reads, 2);
 }
 
@@ -96,7 +96,7 @@ TEST(SnapToWorkAreaTest, WithoutAUsableWorkAreaTheProposalStands) {
         SCOPED_TRACE(area ? "empty work area" : "unreadable work area");
         ScriptedWorkArea source;
         source.area = area;
-        EXPECT_EQ(SnapToWorkArea(source, 10, 10, 50, 663), (SnappedPosition{10, 10}));
+        EXPECT_EQ(SnapToCurrentWorkArea(source, 10, 10, 50, 663), (SnappedPosition{10, 10}));
     }
 }
 

@@ -278,7 +278,7 @@ TEST(SendKeySequenceTest, BadCountThrowsBeforePressingAndLeavesModifiersDown) {
 }
 
 // A layout that types the euro sign with AltGr (Ctrl+Alt) and E, as the Italian one does.
-class EuroLayout final : public KeyLayout {
+class EuroLayout final : public KeyboardLayout {
 public:
     ShiftedKey KeyOfChar(char c) const override {
         return c == '\x80' ? ShiftedKey{0x0645} : UsLayout::Instance().KeyOfChar(c);

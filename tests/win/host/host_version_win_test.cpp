@@ -56,8 +56,9 @@ TEST(HostVersionOnWindows, EachStandInHostGetsItsBuildAndMessage) {
 }
 
 TEST(HostVersionOnWindows, EmptyFileNameReadsThisProgramsOwnExecutable) {
-    EXPECT_EQ(GetFileVersionText(""), "v.3.2.1.654");
-    EXPECT_EQ(GetBuildNumber(""), 654);
+    Win32VersionInfoSource source;
+    EXPECT_EQ(GetFileVersionText(source, ""), "v.3.2.1.654");
+    EXPECT_EQ(GetBuildNumber(source, ""), 654);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The framework's message boxes as the user sees them: found on screen, read through the
 // Unicode API and dismissed by a watcher thread while the test thread sits in the box.
 #include "common/texts.h"
+#include "host/version_check.h"
 #include "host/version_info_win32.h"
 #include "ui/message_dialogs_win32.h"
 #include "win_test_support.h"
@@ -95,6 +96,12 @@ SeenDialog ShowAndDismiss(const std::function<void()>& show, HWND otherWindow) {
     return seen;
 }
 
+// The host check's refusals in the framework's error dialog, as the program wires them.
+class FrameworkErrorDialog final : public ErrorDialog {
+public:
+    void Show(const char* text) override { ShowErrorDialog(text); }
+};
+
 TEST(MessageDialogs, ShowWhatTheUserMustSee) {
     struct Case {
         const char* name;
@@ -116,7 +123,9 @@ TEST(MessageDialogs, ShowWhatTheUserMustSee) {
         {"host check on the real platform",
          [&] {
              test::CurrentFolder current(folder.Path());
-             hostAccepted = CheckHostVersion();
+             Win32VersionInfoSource source;
+             FrameworkErrorDialog dialog;
+             hostAccepted = CheckHostVersion(source, dialog);
          },
          L"Error", L"Per poter usare Pulsello devi aggiornare Ombrivela", true},
     };

@@ -103,7 +103,8 @@ TEST(StandInHost, ReportsWhatWasTypedIntoItsFields) {
                               std::chrono::seconds(30)));
     EXPECT_EQ(test::ReadFileBytes(report), "codice=\nquantita=\nprezzo=\nnote=\n");
 
-    ASSERT_TRUE(ActivateWindowByTitle(title.c_str()));
+    Win32WindowSystem windows;
+    ASSERT_TRUE(ActivateWindowByTitle(windows, title.c_str()));
     const HWND window = reinterpret_cast<HWND>(FoundWindow);
     char className[64] = {};
     GetClassNameA(window, className, sizeof className);

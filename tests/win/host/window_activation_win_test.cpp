@@ -68,6 +68,7 @@ protected:
     }
 
     // Unique to this run, so no other window on the desktop can match.
+    Win32WindowSystem system_;
     const std::string base_ = "HostLinkProbe " + std::to_string(GetCurrentProcessId());
 
 private:
@@ -117,7 +118,7 @@ TEST_F(ProbeWindows, FindsByWholeTitleOrFirstPrefixAndSendsBothRequests) {
             created.push_back(Create(title));
         gReceived.clear();
 
-        const bool activated = ActivateWindowByTitle(c.search.c_str());
+        const bool activated = ActivateWindowByTitle(system_, c.search.c_str());
 
         EXPECT_EQ(activated, c.expected >= 0);
         for (std::size_t i = 0; i < created.size(); ++i) {
@@ -135,10 +136,10 @@ TEST_F(ProbeWindows, FindsByWholeTitleOrFirstPrefixAndSendsBothRequests) {
 
 TEST_F(ProbeWindows, ClosedWindowIsNotFoundAgain) {
     HWND host = Create(base_ + " chiusura");
-    ASSERT_TRUE(ActivateWindowByTitle(base_.c_str()));
+    ASSERT_TRUE(ActivateWindowByTitle(system_, base_.c_str()));
     ASSERT_EQ(FoundWindow, reinterpret_cast<WindowHandle>(host));
     Destroy(host);
-    EXPECT_FALSE(ActivateWindowByTitle(base_.c_str()));
+    EXPECT_FALSE(ActivateWindowByTitle(system_, base_.c_str()));
     EXPECT_EQ(FoundWindow, kNoWindow);
 }
 

@@ -28,6 +28,9 @@ bool popup = false;
 
 // The shape the keypad window takes when it runs: a pop-up with a one-pixel border.
 class PreviewForm : public TTastieraForm {
+public:
+    using TTastieraForm::TTastieraForm;
+
 protected:
     void CreateParams(WindowCreateParams& params) override {
         TTastieraForm::CreateParams(params);
@@ -72,9 +75,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    Win32KeypadPlatform platform;
     Application application;
     PreviewForm* form = nullptr;
-    application.CreateForm(form);
+    application.CreateForm(form, platform.Services());
     form->PCapsLock().SetDown(caps);
     form->PCapsLockClick(form->PCapsLock()); // the letters follow the key
     if (log) {
@@ -105,8 +109,9 @@ int main(int argc, char** argv) {
         SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     post(form->Key(press), WM_LBUTTONDOWN, MK_LBUTTON);
+    // The quit message ends Run as Terminate's does.
     SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000,
-             [](HWND, UINT, UINT_PTR, DWORD) { Application::Current()->Terminate(); });
+             [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
     std::printf("ready\n");
     std::fflush(stdout);
     application.Run();

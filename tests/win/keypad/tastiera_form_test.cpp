@@ -68,8 +68,9 @@ protected:
         GetKeyboardState(keyboard);
         keyboard[VK_CAPITAL] = 1;
         SetKeyboardState(keyboard);
+        platform_ = new Win32KeypadPlatform();
         application_ = new Application();
-        application_->CreateForm(TastieraForm);
+        application_->CreateForm(TastieraForm, platform_->Services());
         capsDownAtCreation_ = TastieraForm->PCapsLock().Down();
         for (const auto& key : TastieraForm->Keys()) {
             captionsAtCreation_.push_back(key->Caption());
@@ -88,6 +89,8 @@ protected:
     static void TearDownTestSuite() {
         delete application_;
         application_ = nullptr;
+        delete platform_;
+        platform_ = nullptr;
     }
 
     static void Send(Window& window, UINT message, int x, int y, WPARAM keys = 0) {
@@ -100,6 +103,7 @@ protected:
     }
     static RECT Bounds() { return TastieraForm->BoundsRect(); }
 
+    static inline Win32KeypadPlatform* platform_ = nullptr;
     static inline Application* application_ = nullptr;
     static inline bool capsDownAtCreation_ = false;
     static inline std::vector<std::string> captionsAtCreation_;
@@ -228,10 +232,9 @@ TEST_F(TastieraFormTest, LiveKeysMatchTheTable) {
         EXPECT_TRUE(IsWindowEnabled(key.Handle()));
         EXPECT_NE(style & WS_VISIBLE, 0);
 
-        EXPECT_EQ(key.Font().name, row.fontName);
-        EXPECT_EQ(key.Font().height, row.fontHeight);
+        // What the window really draws with, rather than what the key was told; the colour
+        // is the key's own, for its caption.
         EXPECT_EQ(key.Font().colour, row.fontColour);
-        EXPECT_EQ(key.Font().bold, row.fontBold);
         const LOGFONTA logFont = WindowLogFont(key.Handle());
         EXPECT_EQ(logFont.lfHeight, Scale(row.fontHeight));
         EXPECT_EQ(logFont.lfWeight, row.fontBold ? FW_BOLD : FW_NORMAL);
@@ -247,8 +250,6 @@ TEST_F(TastieraFormTest, LiveKeysMatchTheTable) {
         EXPECT_EQ(key.AllowAllUp(), row.allowAllUp);
         EXPECT_EQ(key.Cancel(), row.cancel);
         EXPECT_EQ(key.ModalResult(), row.modalResult);
-        EXPECT_EQ(key.Hint(), row.hint);
-        EXPECT_EQ(key.ShowHint(), row.showHint);
         EXPECT_EQ(form.Hints().Text(key.Handle()), row.showHint ? row.hint : "");
         EXPECT_TRUE(static_cast<bool>(key.OnClick));
         EXPECT_EQ(static_cast<bool>(key.OnMouseEnter),
@@ -428,10 +429,11 @@ TEST_F(TastieraFormTest, EveryMoveIsSnappedToTheWorkArea) {
         // Both coordinates in one request, as a drag step proposes them.
         SetWindowPos(form.Handle(), nullptr, c.x, c.y, width, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        EXPECT_EQ(form.Left(), c.expectedX);
-        EXPECT_EQ(form.Top(), c.expectedY);
-        EXPECT_EQ(form.Width(), width);
-        EXPECT_EQ(form.Height(), height);
+        const RECT at = Bounds();
+        EXPECT_EQ(at.left, c.expectedX);
+        EXPECT_EQ(at.top, c.expectedY);
+        EXPECT_EQ(at.right - at.left, width);
+        EXPECT_EQ(at.bottom - at.top, height);
     }
     SetWindowPos(form.Handle(), nullptr, start.left, start.top, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -562,8 +564,9 @@ TEST_F(TastieraFormTest, CloseWritesThePositionBesideTheExecutableOrStaysOpen) {
 // Outside the suite's shared form: this one is made and taken down here.
 TEST(TastieraFormLifetimeTest, TheGlobalGoesWithTheForm) {
     {
+        Win32KeypadPlatform platform;
         Application application;
-        application.CreateForm(TastieraForm);
+        application.CreateForm(TastieraForm, platform.Services());
         ASSERT_NE(TastieraForm, nullptr);
         EXPECT_EQ(application.MainForm(), TastieraForm);
     }

@@ -166,23 +166,14 @@ TEST_F(ApplicationTest, CloseEndsRunEvenWhenAnotherLoopTakesTheQuitMessage) {
     EXPECT_TRUE(application_->Terminated());
 }
 
-TEST_F(ApplicationTest, BoundsChangesAreSingleRequestsAndSkippedWhenUnchanged) {
+TEST_F(ApplicationTest, PanelFollowsTheClientArea) {
     const RECT before = form_->BoundsRect();
     form_->positionRequests = 0;
-    form_->SetLeft(before.left);
-    form_->SetWidth(before.right - before.left);
-    EXPECT_EQ(form_->positionRequests, 0);
-    form_->SetLeft(before.left + 7);
-    EXPECT_EQ(form_->positionRequests, 1);
-    form_->SetWidth(50);
-    form_->SetHeight(41);
-    form_->SetTop(before.top + 3);
-    EXPECT_EQ(form_->positionRequests, 4);
-    EXPECT_EQ(form_->Left(), before.left + 7);
-    EXPECT_EQ(form_->Top(), before.top + 3);
-    EXPECT_EQ(form_->Width(), 50);
-    EXPECT_EQ(form_->Height(), 41);
-    // The panel follows the client area.
+    SetWindowPos(form_->Handle(), nullptr, before.left + 7, before.top + 3, 50, 41,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(form_->positionRequests, 1) << "the form sees the request before it takes effect";
+    EXPECT_EQ(form_->BoundsRect().left, before.left + 7);
+    EXPECT_EQ(form_->BoundsRect().right - form_->BoundsRect().left, 50);
     RECT client{};
     RECT panel{};
     GetClientRect(form_->Handle(), &client);
@@ -211,7 +202,6 @@ TEST_F(ApplicationTest, FormIsBuiltAsDesigned) {
     ASSERT_EQ(form_->ComponentCount(), 4);
     EXPECT_EQ(form_->Components(0), &form_->Panel());
     EXPECT_EQ(form_->Components(3), &form_->Key(2));
-    EXPECT_EQ(form_->FindComponent("B"), &form_->Key(1));
 }
 
 TEST_F(ApplicationTest, WindowObjectsAreFoundByHandleWhileTheyExist) {

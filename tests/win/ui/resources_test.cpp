@@ -1,6 +1,8 @@
 // The executable's own resources, as this test executable carries the same ones.
 #include <gtest/gtest.h>
 
+#include "common/error.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -112,10 +114,9 @@ TEST(Resources, KeyIconsAre32By32RgbaPngs) {
         list.AddResource(GetModuleHandleA(nullptr), name);
         EXPECT_EQ(list.Image(list.Count() - 1).width, 32) << "decoded from the resource";
     }
-    // A missing picture keeps its index and draws nothing.
-    list.AddResource(GetModuleHandleA(nullptr), "NoSuchPicture");
-    EXPECT_EQ(list.Count(), 5);
-    EXPECT_EQ(list.Image(4).width, 0);
+    // A missing picture is a broken build: it is reported, not drawn as a blank key.
+    EXPECT_THROW(list.AddResource(GetModuleHandleA(nullptr), "NoSuchPicture"), Error);
+    EXPECT_EQ(list.Count(), 4);
 }
 
 std::string VersionString(const std::vector<char>& block, const char* key) {

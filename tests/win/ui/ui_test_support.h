@@ -43,7 +43,7 @@ public:
         RECT bounds;
     };
 
-    TestForm() : Form("TestForm"), panel_("Panel") {
+    explicit TestForm(FormHost& application) : Form("TestForm", application), panel_("Panel") {
         SetDesignClientSize(300, 200);
         SetDesignPosition(40, 40);
     }
