@@ -25,7 +25,7 @@ public:
     int Count() const { return static_cast<int>(entries_.size()); }
 
     // Appends the PNG resource of that name. A resource that is missing or cannot be decoded
-    // still takes its index, as an empty picture that draws nothing.
+    // raises Error and adds nothing.
     void AddResource(HMODULE module, const char* resourceName);
     void Add(RgbaImage image);
 
