@@ -12,11 +12,18 @@ void KeypadWindow::FormCreate() {
     FCollapsed = false;
     keys_.SetCapsKeyDown(IsCapsLockOn(window_.ReadKeyboardState()));
     UpdateLetterCaptions(keys_);
-    SetBound(&WindowBounds::width, Scale(kStartWidth));
+    SetBound(&WindowBounds::width, Scale(kStartWidth, window_.Dpi()));
     // The width as it really is after its request, so the window touches the screen's right
     // edge and the right-edge rule pulls it flush with the work area.
     SetBound(&WindowBounds::left, window_.ScreenWidth() - window_.OuterBounds().width);
-    SetBound(&WindowBounds::top, Scale(kStartTop));
+    SetBound(&WindowBounds::top, Scale(kStartTop, window_.Dpi()));
+}
+
+void KeypadWindow::DpiChanged(int oldDpi, int newDpi) {
+    if (FCollapsed) {
+        FSavedWidth = ScaleBetween(FSavedWidth, oldDpi, newDpi);
+        FSavedHeight = ScaleBetween(FSavedHeight, oldDpi, newDpi);
+    }
 }
 
 void KeypadWindow::PMinMaxClick() {
@@ -33,8 +40,8 @@ void KeypadWindow::CollapseKeypad() {
     const WindowBounds bounds = window_.OuterBounds();
     FSavedWidth = bounds.width;
     FSavedHeight = bounds.height;
-    SetBound(&WindowBounds::width, Scale(kCollapsedWidth));
-    SetBound(&WindowBounds::height, Scale(kCollapsedHeight));
+    SetBound(&WindowBounds::width, Scale(kCollapsedWidth, window_.Dpi()));
+    SetBound(&WindowBounds::height, Scale(kCollapsedHeight, window_.Dpi()));
 }
 
 void KeypadWindow::ExpandKeypad() {

@@ -38,6 +38,7 @@ struct WindowBounds {
 //                                  SWP_NOZORDER | SWP_NOACTIVATE); the request passes through
 //                     the WM_WINDOWPOSCHANGING snapping before it takes effect
 //   ScreenWidth       GetSystemMetrics(SM_CXSCREEN)
+//   Dpi               the DPI of the monitor the window is on (96 on a screen at 100 %)
 //   ReadKeyboardState GetKeyboardState
 //   SetMinMaxHint     PMinMax's tooltip text
 //   ReleaseCapture    ::ReleaseCapture()
@@ -48,6 +49,7 @@ public:
     virtual WindowBounds OuterBounds() const = 0;
     virtual void RequestBounds(const WindowBounds& bounds) = 0;
     virtual std::int32_t ScreenWidth() const = 0;
+    virtual int Dpi() const = 0;
     virtual KeyboardState ReadKeyboardState() const = 0;
     virtual void SetMinMaxHint(const std::string& hint) = 0;
     virtual void ReleaseCapture() = 0;
@@ -66,6 +68,10 @@ public:
     // Start placement, once, while the window exists but is not yet visible: the Caps key
     // from the keyboard's Caps Lock, then width 50, left at the screen's right edge, top 55.
     void FormCreate();
+
+    // The window has moved to a monitor of `newDpi`: the expanded size kept while collapsed
+    // is scaled with it, so that expanding there gives the keypad's size on that monitor.
+    void DpiChanged(int oldDpi, int newDpi);
 
     void PMinMaxClick();
     void CollapseKeypad();

@@ -16,8 +16,8 @@ std::int32_t ToInt32(std::int64_t value) {
 } // namespace
 
 SnappedPosition SnapToWorkArea(const WorkArea& workArea, std::int32_t x, std::int32_t y,
-                               std::int32_t cx, std::int32_t cy) {
-    const std::int64_t distance = Scale(kSnapDistance);
+                               std::int32_t cx, std::int32_t cy, int dpi) {
+    const std::int64_t distance = Scale(kSnapDistance, dpi);
     std::int64_t newX = x;
     std::int64_t newY = y;
     if (newX <= workArea.left + distance) {
@@ -36,12 +36,12 @@ SnappedPosition SnapToWorkArea(const WorkArea& workArea, std::int32_t x, std::in
 }
 
 SnappedPosition SnapToCurrentWorkArea(WorkAreaSource& source, std::int32_t x, std::int32_t y,
-                                      std::int32_t cx, std::int32_t cy) {
+                                      std::int32_t cx, std::int32_t cy, int dpi) {
     const std::optional<WorkArea> workArea = source.ReadWorkArea();
     if (!workArea || workArea->right <= workArea->left || workArea->bottom <= workArea->top) {
         return {x, y};
     }
-    return SnapToWorkArea(*workArea, x, y, cx, cy);
+    return SnapToWorkArea(*workArea, x, y, cx, cy, dpi);
 }
 
 } // namespace pulsello

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/scale.h"
+
 namespace pulsello {
 
 // Design pixels; it reaches the platform through Scale().
@@ -32,10 +34,11 @@ struct SnappedPosition {
 //   right  x + cx >= R - d   -> x = R - cx   (sees x as the left rule left it, so it wins)
 //   top    y <= T + d        -> y = T
 //   bottom y + cy >= B - d   -> y = B - cy   (wins over the top rule)
-// The sums are formed in 64 bits so that an absurd proposal near the ends of the 32-bit range
-// is still pulled onto the work area instead of wrapping round past it.
+// d is the snap distance scaled to the keypad's DPI. The sums are formed in 64 bits so that an
+// absurd proposal near the ends of the 32-bit range is still pulled onto the work area instead
+// of wrapping round past it.
 SnappedPosition SnapToWorkArea(const WorkArea& workArea, std::int32_t x, std::int32_t y,
-                               std::int32_t cx, std::int32_t cy);
+                               std::int32_t cx, std::int32_t cy, int dpi = kDesignDpi);
 
 // Reads the primary monitor's work area. Asked afresh for every position change, because the
 // taskbar can move or resize at any time. nullopt when the platform cannot tell.
@@ -51,6 +54,6 @@ protected:
 // the proposal is left as it is: snapping onto a zero rectangle would push the window off
 // every screen, which is worse than not snapping for one step.
 SnappedPosition SnapToCurrentWorkArea(WorkAreaSource& source, std::int32_t x, std::int32_t y,
-                                      std::int32_t cx, std::int32_t cy);
+                                      std::int32_t cx, std::int32_t cy, int dpi = kDesignDpi);
 
 } // namespace pulsello

@@ -9,14 +9,6 @@ namespace pulsello {
 
 TTastieraForm* TastieraForm = nullptr;
 
-namespace {
-
-RECT ScaledBounds(int left, int top, int width, int height) {
-    return RECT{Scale(left), Scale(top), Scale(left) + Scale(width), Scale(top) + Scale(height)};
-}
-
-} // namespace
-
 TTastieraForm::TTastieraForm(FormHost& application, const KeypadServices& services)
     : Form(std::string(kFormName), application), services_(services),
       pngImageList1_(std::string(kImageListName), kImageListWidth, kImageListHeight),
@@ -24,7 +16,7 @@ TTastieraForm::TTastieraForm(FormHost& application, const KeypadServices& servic
     SetDesignClientSize(kFormClientWidth, kFormClientHeight);
     SetDesignPosition(kFormDesignLeft, kFormDesignTop);
     SetAlphaBlend(kFormAlphaBlend, static_cast<BYTE>(kFormAlphaBlendValue));
-    SetWindowFont(AcquireDesignFont(FontDesign{std::string(kFormFontName), kFormFontHeight}));
+    SetDesignFont(FontDesign{std::string(kFormFontName), kFormFontHeight});
     OnCreate = [this](Component& sender) { FormCreate(sender); };
     OnShow = [this](Component& sender) { FormShow(sender); };
     OnClose = [this](Component& sender, CloseAction& action) { FormClose(sender, action); };
@@ -69,8 +61,7 @@ void TTastieraForm::CreateComponents() {
     panel1_.SetBodyColours(kPanelColour, kPanelColourTo);
     panel1_.SetCaptionBand(kPanelCaptionVisible, kPanelCaptionHeight, kPanelCaptionColour,
                            kPanelCaptionColourTo);
-    panel1_.SetWindowFont(
-        AcquireDesignFont(FontDesign{std::string(kPanelFontName), kPanelFontHeight}));
+    panel1_.SetDesignFont(FontDesign{std::string(kPanelFontName), kPanelFontHeight});
     panel1_.Create(*this, client);
     panel1_.OnMouseDown = [this](GradientPanel& sender, MouseButton button, unsigned shift, int x,
                                  int y) { Panel1MouseDown(sender, button, shift, x, y); };
@@ -117,7 +108,7 @@ void TTastieraForm::CreateComponents() {
         if (row.onMouseEnter == KeyEnterHandler::PMinMaxMouseEnter) {
             key->OnMouseEnter = [this](GlowButton& sender) { PMinMaxMouseEnter(sender); };
         }
-        key->Create(panel1_, ScaledBounds(row.left, row.top, row.width, row.height));
+        key->Create(panel1_, KeyBounds(row));
         AddComponent(*key);
         keys_.push_back(std::move(key));
     }
@@ -152,10 +143,43 @@ void TTastieraForm::CreateHints() {
 void TTastieraForm::SnapToWorkArea(WINDOWPOS& position) {
     // Only x and y move; cx, cy and the flags are left alone, and the message then goes on to
     // its default handling.
-    const SnappedPosition at =
-        SnapToCurrentWorkArea(services_.workArea, position.x, position.y, position.cx, position.cy);
+    const SnappedPosition at = SnapToCurrentWorkArea(services_.workArea, position.x, position.y,
+                                                     position.cx, position.cy, Dpi());
     position.x = at.x;
     position.y = at.y;
+}
+
+RECT TTastieraForm::KeyBounds(const KeyLayout& row) const {
+    // Edges, not sizes, are scaled: keys that touch in the design touch at every DPI.
+    return RECT{Scale(row.left), Scale(row.top), Scale(row.left + row.width),
+                Scale(row.top + row.height)};
+}
+
+void TTastieraForm::DpiChanged(int dpi, const RECT& suggested) {
+    const int oldDpi = Dpi();
+    ApplyDpi(dpi);
+    // The keys in one batch, so the panel repaints once.
+    HDWP positions = BeginDeferWindowPos(static_cast<int>(keys_.size()));
+    const auto table = KeypadKeys();
+    for (std::size_t i = 0; i < keys_.size() && positions != nullptr; ++i) {
+        const RECT bounds = KeyBounds(table[i]);
+        positions = DeferWindowPos(positions, keys_[i]->Handle(), nullptr, bounds.left, bounds.top,
+                                   bounds.right - bounds.left, bounds.bottom - bounds.top,
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (positions != nullptr) {
+        EndDeferWindowPos(positions);
+    } else {
+        // The batch could not be made: the keys move one by one instead.
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            const RECT bounds = KeyBounds(table[i]);
+            SetWindowPos(keys_[i]->Handle(), nullptr, bounds.left, bounds.top,
+                         bounds.right - bounds.left, bounds.bottom - bounds.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    behaviour_->DpiChanged(oldDpi, dpi);
+    Form::DpiChanged(dpi, suggested);
 }
 
 void TTastieraForm::FormCreate(Component&) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "keypad/keypad_window.h"
+#include "keypad/layout.h"
 #include "keypad/tastiera_ports_win32.h"
 #include "ui/form_win32.h"
 #include "ui/glow_button_win32.h"
@@ -58,10 +59,14 @@ protected:
 
     // Every proposed move or resize of the window passes here before it takes effect.
     void SnapToWorkArea(WINDOWPOS& position);
+    // The keys are laid out again for the new DPI, and a collapsed keypad stays collapsed.
+    void DpiChanged(int dpi, const RECT& suggested) override;
 
 private:
     // The tooltip control, made when the window is first shown.
     void CreateHints();
+    // A key's place on the panel at the form's DPI.
+    RECT KeyBounds(const KeyLayout& row) const;
 
 private:
     KeypadServices services_;

@@ -84,6 +84,7 @@ public:
     WindowBounds OuterBounds() const override;
     void RequestBounds(const WindowBounds& bounds) override;
     std::int32_t ScreenWidth() const override;
+    int Dpi() const override { return form_.Dpi(); }
     KeyboardState ReadKeyboardState() const override;
     void SetMinMaxHint(const std::string& hint) override;
     void ReleaseCapture() override;

@@ -1,7 +1,7 @@
 #include "ui/form_win32.h"
 
-#include "common/scale.h"
 #include "ui/dialog_key.h"
+#include "ui/dpi_win32.h"
 
 namespace pulsello {
 namespace {
@@ -52,6 +52,9 @@ void Form::CreateParams(WindowCreateParams& params) {
 }
 
 void Form::Create() {
+    // The window is made where the design puts it, on the primary monitor, so it is sized
+    // for that monitor's DPI.
+    ApplyDpi(SystemDpi());
     WindowCreateParams params;
     CreateParams(params);
     // The design fixes the client area; the frame around it is whatever the final style
@@ -61,6 +64,14 @@ void Form::Create() {
     params.width = outer.right - outer.left;
     params.height = outer.bottom - outer.top;
     CreateHandle(params);
+    if (const int dpi = WindowDpi(Handle()); dpi != Dpi()) {
+        // The design position lies on a monitor of another DPI.
+        ApplyDpi(dpi);
+        outer = RECT{0, 0, Scale(designClientWidth_), Scale(designClientHeight_)};
+        AdjustWindowRectEx(&outer, params.style, FALSE, params.exStyle);
+        SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (alphaBlend_) {
         // Right after creation, as the framework does it: layered with a constant opacity
         // and no colour key. Should the system refuse, the keypad is merely opaque.
@@ -112,6 +123,21 @@ void Form::AddComponent(Component& component) {
     components_.push_back(&component);
 }
 
+void Form::ApplyDpi(int dpi) {
+    Window::ApplyDpi(dpi);
+    for (Component* component : components_) {
+        if (auto* window = dynamic_cast<Window*>(component)) {
+            window->ApplyDpi(dpi);
+        }
+    }
+}
+
+void Form::DpiChanged(int dpi, const RECT& suggested) {
+    ApplyDpi(dpi);
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool Form::DialogKey(WPARAM virtualKey, LPARAM keyData) {
     if (!IsCancelKey(static_cast<unsigned>(virtualKey), HeldModifiers(keyData))) {
         return false;
@@ -141,6 +167,9 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         Resized(LOWORD(lParam), HIWORD(lParam));
         break;
+    case WM_DPICHANGED:
+        DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_ERASEBKGND:
         if (clientFill_ != nullptr) {
             return 1; // the fill covers the client area: erasing first would only flicker

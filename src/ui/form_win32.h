@@ -61,6 +61,9 @@ public:
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     Component* Components(int index) const { return components_.at(index); }
 
+    // The form and every window it owns are drawn at `dpi` from now on.
+    void ApplyDpi(int dpi) override;
+
     // Offers the Cancel key (IsCancelKey) to every owned window in creation order; the first
     // that takes it wins. Any other key, or Esc with a modifier, is left to the focused window.
     bool DialogKey(WPARAM virtualKey, LPARAM keyData) override;
@@ -86,6 +89,12 @@ protected:
     virtual void CreateParams(WindowCreateParams& params);
     // Creates the form's components once its window exists, in their design order.
     virtual void CreateComponents() {}
+
+    // WM_DPICHANGED: the form now stands on a monitor of `dpi`, and the system suggests the
+    // outer rectangle that keeps it the same size there. The base applies the DPI to the form
+    // and its windows, then takes the suggested rectangle (which passes WM_WINDOWPOSCHANGING
+    // like any move). An override lays out what the base cannot know.
+    virtual void DpiChanged(int dpi, const RECT& suggested);
 
     // Registers a component as owned, in creation order. The form does not delete it.
     void AddComponent(Component& component);

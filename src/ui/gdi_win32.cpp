@@ -142,13 +142,13 @@ UniqueFont CreateDesignFont(std::string_view face, int height, bool bold) {
                                   DEFAULT_PITCH | FF_DONTCARE, resolved.c_str()));
 }
 
-SharedFont AcquireDesignFont(const FontDesign& design) {
+SharedFont AcquireDesignFont(const FontDesign& design, int dpi) {
     using FontKey = std::tuple<std::string, int, bool>;
     // Weak references only: the fonts belong to the windows that use them, and none is left
     // for static destruction to delete after the GDI has gone.
     // Fonts are made on the GUI thread only, so nothing here is locked.
     static std::map<FontKey, std::weak_ptr<const UniqueFont>> fonts;
-    const int height = Scale(design.height);
+    const int height = Scale(design.height, dpi);
     FontKey key{design.name, height, design.bold};
     std::weak_ptr<const UniqueFont>& entry = fonts[std::move(key)];
     if (SharedFont font = entry.lock()) {

@@ -156,9 +156,9 @@ UniqueFont CreateDesignFont(std::string_view face, int height, bool bold);
 // in a handful of fonts, and each CreateFontA costs a font lookup at start-up.
 using SharedFont = std::shared_ptr<const UniqueFont>;
 
-// The font of a design (height in design pixels, scaled here; the colour is not part of a
-// font): the one already in use when any window still holds it, otherwise a new one. It is
-// deleted when its last holder lets go.
-SharedFont AcquireDesignFont(const FontDesign& design);
+// The font of a design (height in design pixels, scaled here to `dpi`; the colour is not part
+// of a font): the one already in use when any window still holds it, otherwise a new one. It
+// is deleted when its last holder lets go.
+SharedFont AcquireDesignFont(const FontDesign& design, int dpi);
 
 } // namespace pulsello

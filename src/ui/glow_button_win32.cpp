@@ -44,20 +44,18 @@ void GlowButton::Create(Window& parent, const RECT& bounds) {
     // pixel row and must not paint over each other.
     WindowCreateParams params = ChildParams(parent, bounds, "TAdvGlowButton", WS_CLIPSIBLINGS);
     params.caption = caption_;
-    if (WindowFont() == nullptr) {
-        // No SetFont before: the default caption font, fetched only now so that a key given
-        // its own font never creates this one for nothing.
-        SetWindowFont(AcquireDesignFont(font_));
-    }
     CreateHandle(params);
-    if (HandleAllocated()) {
-        // A long press with a finger would otherwise turn into a right click and delay the
-        // press; here it must stay a tap, shown pressed from the first touch.
-        SetPropA(Handle(), kTabletPenServiceProperty,
-                 reinterpret_cast<HANDLE>(
-                     static_cast<ULONG_PTR>(kTabletDisablePressAndHold | kTabletDisableFlicks)));
-        UpdateTooltip();
+    if (WindowFont() == nullptr) {
+        // No SetFont before: the default caption font, fetched only now (and at the parent's
+        // DPI) so that a key given its own font never creates this one for nothing.
+        SetDesignFont(font_);
     }
+    // A long press with a finger would otherwise turn into a right click and delay the
+    // press; here it must stay a tap, shown pressed from the first touch.
+    SetPropA(Handle(), kTabletPenServiceProperty,
+             reinterpret_cast<HANDLE>(
+                 static_cast<ULONG_PTR>(kTabletDisablePressAndHold | kTabletDisableFlicks)));
+    UpdateTooltip();
 }
 
 void GlowButton::SetCaption(std::string caption) {
@@ -123,7 +121,7 @@ void GlowButton::SetImagePosition(ImagePosition position) {
 
 void GlowButton::SetFont(const FontDesign& font) {
     font_ = font;
-    SetWindowFont(AcquireDesignFont(font_));
+    SetDesignFont(font_);
     drawCloseCross_ = font_.name == "Marlett" && ResolveFontFace("Marlett").empty();
     Redraw();
 }

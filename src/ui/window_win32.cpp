@@ -66,6 +66,24 @@ void Window::SetWindowFont(SharedFont font) {
     }
 }
 
+void Window::SetDesignFont(const FontDesign& design) {
+    fontDesign_ = design;
+    SetWindowFont(AcquireDesignFont(design, dpi_));
+}
+
+void Window::ApplyDpi(int dpi) {
+    if (dpi == dpi_) {
+        return;
+    }
+    dpi_ = dpi;
+    if (fontDesign_) {
+        SetWindowFont(AcquireDesignFont(*fontDesign_, dpi_));
+    }
+    if (handle_ != nullptr) {
+        InvalidateRect(handle_, nullptr, FALSE);
+    }
+}
+
 void Window::RegisterClassOnce(const WindowCreateParams& params) {
     static std::set<std::string> registered;
     if (registered.contains(params.className)) {
@@ -98,9 +116,13 @@ WindowCreateParams Window::ChildParams(const Window& parent, const RECT& bounds,
 }
 
 void Window::CreateHandle(const WindowCreateParams& params) {
-    if (errors_ == nullptr) {
-        if (const Window* parent = FromHandle(params.parent)) {
+    if (const Window* parent = FromHandle(params.parent)) {
+        if (errors_ == nullptr) {
             errors_ = parent->errors_;
+        }
+        // A child is drawn at its parent's DPI; an owned top-level window has its own.
+        if ((params.style & WS_CHILD) != 0 && dpi_ != parent->dpi_) {
+            ApplyDpi(parent->dpi_);
         }
     }
     RegisterClassOnce(params);

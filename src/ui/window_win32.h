@@ -9,7 +9,11 @@
 #include <exception>
 #include <string>
 
+#include <optional>
+
+#include "common/scale.h"
 #include "ui/component.h"
+#include "ui/font_design.h"
 #include "ui/gdi_win32.h"
 
 namespace pulsello {
@@ -64,6 +68,17 @@ public:
     // The window's font, kept alive by the window: handed over with WM_SETFONT at once when the
     // window exists, else as soon as it is created. WM_GETFONT answers with it.
     void SetWindowFont(SharedFont font);
+    // The window's font made from a design, and made again whenever the DPI changes.
+    void SetDesignFont(const FontDesign& design);
+
+    // The DPI the window is drawn and laid out for: its monitor's. A child window takes its
+    // parent's when it is created; a form asks the system.
+    int Dpi() const { return dpi_; }
+    // A design value (96-DPI pixels) in this window's pixels.
+    int Scale(int designPixels) const { return pulsello::Scale(designPixels, dpi_); }
+    // The window now stands on a monitor of another DPI: its design font is made again at the
+    // new size and it repaints. Its place and size are its owner's to change.
+    virtual void ApplyDpi(int dpi);
     // The font WM_SETFONT last gave the window; nullptr for the system font.
     HFONT WindowFont() const { return fontHandle_; }
 
@@ -94,6 +109,8 @@ private:
 
     HWND handle_ = nullptr;
     ErrorReporter* errors_ = nullptr;
+    int dpi_ = kDesignDpi;
+    std::optional<FontDesign> fontDesign_;
     SharedFont font_;
     HFONT fontHandle_ = nullptr;
 };

@@ -77,11 +77,12 @@ public:
     WindowBounds OuterBounds() const override { return bounds; }
     void RequestBounds(const WindowBounds& proposed) override {
         log.push_back("request " + Describe(proposed));
-        const SnappedPosition at =
-            SnapToWorkArea(workArea, proposed.left, proposed.top, proposed.width, proposed.height);
+        const SnappedPosition at = SnapToWorkArea(workArea, proposed.left, proposed.top,
+                                                  proposed.width, proposed.height, dpi);
         bounds = {at.x, at.y, proposed.width, proposed.height};
     }
     std::int32_t ScreenWidth() const override { return screenWidth; }
+    int Dpi() const override { return dpi; }
     KeyboardState ReadKeyboardState() const override { return keyboard; }
     void SetMinMaxHint(const std::string& text) override {
         hint = text;
@@ -96,6 +97,7 @@ public:
 
     WorkArea workArea{0, 0, 1920, 1040};
     std::int32_t screenWidth = 1920;
+    int dpi = 96;
     // Where the framework first puts the designed form: 615 x 661 inside a one-pixel border.
     WindowBounds bounds{195, 95, 617, 663};
     KeyboardState keyboard{};

@@ -125,6 +125,50 @@ TEST_F(KeypadWindowTest, ExpandingNearTheBottomMovesTheWindowUp) {
     EXPECT_EQ(Describe(window.bounds), "1870,377 50x663");
 }
 
+TEST_F(KeypadWindowTest, EveryDesignSizeFollowsTheMonitorsDpi) {
+    struct Case {
+        int dpi;
+        WindowBounds started;   // width and top scaled, right edge flush
+        WindowBounds collapsed; // 50 x 41 scaled
+    };
+    const Case cases[] = {
+        {120, {1857, 69, 63, 663}, {1857, 69, 63, 51}}, // 62.5 and 51.25
+        {144, {1845, 83, 75, 663}, {1845, 83, 75, 62}},
+        {192, {1820, 110, 100, 663}, {1820, 110, 100, 82}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        FakeWindow screen;
+        screen.dpi = c.dpi;
+        KeypadWindow fresh(screen, keys);
+        fresh.FormCreate();
+        EXPECT_EQ(Describe(screen.bounds), Describe(c.started));
+        fresh.CollapseKeypad();
+        EXPECT_EQ(Describe(screen.bounds), Describe(c.collapsed));
+        fresh.ExpandKeypad();
+        EXPECT_EQ(Describe(screen.bounds), Describe(c.started));
+    }
+}
+
+TEST_F(KeypadWindowTest, AMonitorOfAnotherDpiScalesTheSizeKeptWhileCollapsed) {
+    Start();
+    keypad.CollapseKeypad();
+    ASSERT_EQ(keypad.SavedHeight(), 663);
+    // On to a 150 % monitor: the system resizes the collapsed window, the keypad its memory.
+    keypad.DpiChanged(96, 144);
+    window.dpi = 144;
+    window.RequestBounds({1845, 83, 75, 62});
+    EXPECT_TRUE(keypad.Collapsed());
+    EXPECT_EQ(keypad.SavedWidth(), 75);
+    EXPECT_EQ(keypad.SavedHeight(), 995); // 994.5
+    keypad.ExpandKeypad();
+    // Taller now than the work area below 83 allows: the bottom rule lifts it.
+    EXPECT_EQ(Describe(window.bounds), "1845,45 75x995");
+    // Expanded, nothing is kept to scale: the next collapse reads the window afresh.
+    keypad.DpiChanged(144, 96);
+    EXPECT_EQ(keypad.SavedHeight(), 995);
+}
+
 TEST_F(KeypadWindowTest, BackgroundPress) {
     struct Case {
         bool collapsed;

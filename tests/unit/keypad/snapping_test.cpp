@@ -76,6 +76,22 @@ public:
     int reads = 0;
 };
 
+TEST(SnapToWorkAreaTest, TheDistanceIsScaledToTheDpi) {
+    struct Case {
+        int dpi;
+        std::int32_t x;
+        SnappedPosition expected;
+    };
+    const Case cases[] = {
+        {96, 20, {0, 300}},   {96, 21, {21, 300}}, {120, 25, {0, 300}},
+        {120, 26, {26, 300}}, {192, 40, {0, 300}}, {192, 41, {41, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << " at " << c.dpi);
+        EXPECT_EQ(SnapToWorkArea(kFullHd, c.x, 300, 100, 400, c.dpi), c.expected);
+    }
+}
+
 TEST(SnapToWorkAreaTest, ReadsTheWorkAreaAfreshForEveryChange) {
     ScriptedWorkArea source;
     source.area = kFullHd;

@@ -491,6 +491,83 @@ TEST_F(TastieraFormTest, CollapsesAndExpandsByPMinMaxEscAndTheBackground) {
     }
 }
 
+// The key's place on the panel, in the panel's client coordinates.
+RECT KeyOnPanel(const GlowButton& key) {
+    RECT bounds{};
+    GetWindowRect(key.Handle(), &bounds);
+    MapWindowPoints(nullptr, GetParent(key.Handle()), reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
+// WM_DPICHANGED as the system sends it when the keypad is dragged onto a monitor of another
+// scale: the new DPI twice in wParam, the suggested outer rectangle in lParam.
+void SendDpiChanged(HWND window, int dpi, const RECT& suggested) {
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+TEST_F(TastieraFormTest, AMonitorOfAnotherDpiRelaysTheKeysAndKeepsTheirState) {
+    TTastieraForm& form = *TastieraForm;
+    GlowButton& caps = form.PCapsLock();
+    const bool capsDown = caps.Down();
+    const RECT start = Bounds();
+    form.Behaviour().CollapseKeypad();
+    const RECT collapsed = Bounds();
+    const int savedHeight = form.Behaviour().SavedHeight();
+    const RECT work = WorkArea();
+
+    // A 150 % monitor: the suggested rectangle is the collapsed one, half as large again.
+    const RECT suggested{collapsed.left - Scale(25), collapsed.top,
+                         collapsed.left - Scale(25) + Scale(50, 144),
+                         collapsed.top + Scale(41, 144)};
+    SendDpiChanged(form.Handle(), 144, suggested);
+    EXPECT_EQ(form.Dpi(), 144);
+    EXPECT_TRUE(form.Behaviour().Collapsed()) << "collapsed before, collapsed after";
+    EXPECT_EQ(caps.Down(), capsDown);
+    RECT now = Bounds();
+    EXPECT_EQ(now.right, work.right) << "still snapped: the suggestion ends within 20 pixels";
+    EXPECT_EQ(now.right - now.left, Scale(50, 144));
+    EXPECT_EQ(now.bottom - now.top, Scale(41, 144));
+    // Every key at its design place at 150 %, edges scaled so that touching keys still touch,
+    // and drawn with fonts made for the new scale.
+    const auto table = KeypadKeys();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const KeyLayout& row = table[i];
+        SCOPED_TRACE(std::string(row.name));
+        const RECT bounds = KeyOnPanel(*form.Keys()[i]);
+        EXPECT_EQ(bounds.left, Scale(row.left, 144));
+        EXPECT_EQ(bounds.top, Scale(row.top, 144));
+        EXPECT_EQ(bounds.right, Scale(row.left + row.width, 144));
+        EXPECT_EQ(bounds.bottom, Scale(row.top + row.height, 144));
+        EXPECT_EQ(WindowLogFont(form.Keys()[i]->Handle()).lfHeight, Scale(row.fontHeight, 144));
+    }
+    EXPECT_EQ(WindowLogFont(form.Panel1().Handle()).lfHeight, Scale(kPanelFontHeight, 144));
+
+    // Moves still snap, at the scaled distance: 30 pixels from the left edge at 150 %.
+    for (const int gap : {Scale(20, 144), Scale(20, 144) + 1}) {
+        SCOPED_TRACE(gap);
+        SetWindowPos(form.Handle(), nullptr, work.left + gap, work.top + Scale(100), 0, 0,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+        EXPECT_EQ(Bounds().left, gap == Scale(20, 144) ? work.left : work.left + gap);
+    }
+
+    // Expanding on that monitor gives the keypad's size there.
+    form.Behaviour().ExpandKeypad();
+    now = Bounds();
+    EXPECT_EQ(now.bottom - now.top, ScaleBetween(savedHeight, 96, 144));
+
+    // Back to 100 %, collapsed as it was, then expanded where it started.
+    form.Behaviour().CollapseKeypad();
+    SendDpiChanged(form.Handle(), 96, collapsed);
+    EXPECT_EQ(form.Dpi(), 96);
+    EXPECT_EQ(Bounds().right - Bounds().left, Scale(50));
+    form.Behaviour().ExpandKeypad();
+    SetWindowPos(form.Handle(), nullptr, start.left, start.top, 0, 0,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    now = Bounds();
+    EXPECT_EQ(now.bottom - now.top, start.bottom - start.top) << "the size it had at 96 DPI";
+    EXPECT_EQ(KeyOnPanel(*form.Keys()[0]).left, Scale(table[0].left));
+}
+
 TEST_F(TastieraFormTest, ShownTopmostWithoutTheApplicationsTaskbarWindowAndUnmoved) {
     TTastieraForm& form = *TastieraForm;
     EXPECT_TRUE(form.Visible());

@@ -150,13 +150,15 @@ TEST(Resources, VersionInformationIsItalianWindows1252) {
     EXPECT_EQ(translation[1], 1252);
 }
 
-TEST(Resources, ManifestAsksForCommonControlsSixAsInvoker) {
+TEST(Resources, ManifestAsksForCommonControlsSixAsInvokerAndPerMonitorDpi) {
     const auto manifest = Resource(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
     const std::string text(manifest.begin(), manifest.end());
     EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
     EXPECT_NE(text.find("version=\"6.0.0.0\""), std::string::npos);
     EXPECT_NE(text.find("level=\"asInvoker\""), std::string::npos);
-    EXPECT_EQ(text.find("<dpiAware"), std::string::npos) << "the system scales, for now";
+    // Per-monitor v2 first, then the older per-monitor and system-aware forms.
+    EXPECT_NE(text.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(text.find(">true/pm</dpiAware>"), std::string::npos);
 }
 
 } // namespace
