@@ -485,13 +485,43 @@ TEST_F(PackageTest,
     EXPECT_TRUE(SignatureVerifies(extracted / "Pulsello.exe", Cert()));
     EXPECT_THAT(SignedBuildOutput(), Not(HasSubstr(kKeyPassword)));
 
-    // A certificate that cannot be used stops the build: no unsigned package in its place.
-    const std::filesystem::path output = Signed().parent_path() / "wrong-password" / "Pulsello.msi";
-    const CommandResult wrong =
-        Package({"--output", output.string()}, SigningEnvironment("not-the-password"));
-    EXPECT_NE(wrong.exitCode, 0);
-    EXPECT_FALSE(std::filesystem::exists(output));
-    EXPECT_THAT(wrong.output, Not(HasSubstr("not-the-password")));
+    // A key and certificate in one PKCS#12 file need no key file.
+    const std::filesystem::path pfx = Signed().parent_path() / "signer.pfx";
+    const CommandResult exported =
+        RunCommand({"openssl", "pkcs12", "-export", "-in", Cert().string(), "-inkey",
+                    Key().string(), "-passin", std::string("pass:") + kKeyPassword, "-passout",
+                    std::string("pass:") + kKeyPassword, "-out", pfx.string()});
+    ASSERT_EQ(exported.exitCode, 0) << exported.output;
+    const std::filesystem::path fromPfx = Signed().parent_path() / "pfx" / "Pulsello.msi";
+    Environment pfxEnvironment = SigningEnvironment(kKeyPassword);
+    pfxEnvironment["PULSELLO_SIGN_CERT"] = pfx.string();
+    pfxEnvironment["PULSELLO_SIGN_KEY"] = "";
+    const CommandResult pfxBuild = Package({"--output", fromPfx.string()}, pfxEnvironment);
+    ASSERT_EQ(pfxBuild.exitCode, 0) << pfxBuild.output;
+    EXPECT_TRUE(SignatureVerifies(fromPfx, Cert()));
+    EXPECT_THAT(pfxBuild.output, Not(HasSubstr(kKeyPassword)));
+
+    // Signing that cannot be done stops the build: no unsigned package in its place.
+    struct Failure {
+        const char* name;
+        std::string password;
+        std::string timestampUrl;
+    };
+    const Failure failures[] = {
+        {"a wrong password", "not-the-password", ""},
+        // Nothing listens on the discard port: the named server is asked, and fails.
+        {"a time-stamping server that does not answer", kKeyPassword, "http://127.0.0.1:9/"},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        const std::filesystem::path output = Signed().parent_path() / "failed" / "Pulsello.msi";
+        Environment env = SigningEnvironment(failure.password);
+        env["PULSELLO_SIGN_TIMESTAMP_URL"] = failure.timestampUrl;
+        const CommandResult build = Package({"--output", output.string()}, env);
+        EXPECT_NE(build.exitCode, 0);
+        EXPECT_FALSE(std::filesystem::exists(output));
+        EXPECT_THAT(build.output, Not(HasSubstr(failure.password)));
+    }
 }
 
 } // namespace
