@@ -395,6 +395,7 @@ TEST_F(PackageTest,
     const MsiexecRun install = Install(Signed(), {FolderProperty(folder), "STARTUP=1"});
     ASSERT_EQ(install.exitCode, 0) << install.log;
     EXPECT_TRUE(Registered(productCode));
+    EXPECT_TRUE(OwnKeyExists());
     ASSERT_TRUE(folder.HasPulsello());
     EXPECT_TRUE(SignatureVerifies(folder.PulselloExe(), Cert()))
         << "the program was not signed before it was packed";
