@@ -18,7 +18,6 @@
 #   PULSELLO_SIGN_TIMESTAMP_URL   an RFC 3161 time-stamping server, if one is to be used
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$repo"
 
 exe=
 version=
@@ -44,6 +43,8 @@ while [[ $# -gt 0 ]]; do
     esac
     shift
 done
+# Only now: the paths given are taken from where the script was started.
+cd "$repo"
 
 if [[ -z $exe ]]; then
     scripts/install-deps.sh
