@@ -216,8 +216,9 @@ protected:
         return Msiexec(args);
     }
 
-    static std::string FolderProperty(const InstallFolder& folder) {
-        return "OMBRIVELADIR=" + ToWindowsPath(folder.Dir()) + "\\";
+    // Administrators write the folder with or without its closing backslash.
+    static std::string FolderProperty(const InstallFolder& folder, bool closingBackslash = true) {
+        return "OMBRIVELADIR=" + ToWindowsPath(folder.Dir()) + (closingBackslash ? "\\" : "");
     }
 
     static bool Registered(const std::string& productCode) {
@@ -230,7 +231,7 @@ protected:
     // the prefix.
     static std::filesystem::path StartupFolder(const std::string& log) {
         static const std::regex property(
-            R"(Property\(S\): StartupFolder = ([A-Za-z]):\\(.*)\r?\n)");
+            R"(Property\(S\): StartupFolder = ([A-Za-z]):\\([^\r\n]*))");
         std::smatch match;
         if (!std::regex_search(log, match, property)) {
             throw std::runtime_error("the log names no StartupFolder");
@@ -453,7 +454,7 @@ TEST_F(PackageTest, ANewerVersionReplacesAnOlderOneAndAnOlderOneRefusesToReplace
     EXPECT_FALSE(SignatureVerifies(folder.PulselloExe(), Cert()));
 
     // Without STARTUP=1 the newer one makes no shortcut, and the older one's removal took its.
-    const MsiexecRun newer = Install(Signed(), {FolderProperty(folder)});
+    const MsiexecRun newer = Install(Signed(), {FolderProperty(folder, false)});
     ASSERT_EQ(newer.exitCode, 0) << newer.log;
     EXPECT_FALSE(Registered(olderCode));
     EXPECT_TRUE(Registered(newerCode));
