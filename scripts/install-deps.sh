@@ -10,6 +10,7 @@ packages=(
     wine wine64 xvfb xdotool x11-utils x11-apps imagemagick
     clang libclang-rt-14-dev
     procps util-linux python3
+    wixl msitools osslsigncode openssl
 )
 
 missing=()

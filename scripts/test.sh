@@ -12,6 +12,9 @@ jobs=$(nproc)
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+# The package as an administrator gets it (build/package/Pulsello.msi); the e2e tests build
+# and install their own.
+scripts/package.sh
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 
