@@ -8,6 +8,10 @@
 #
 # PULSELLO_WINE_STATE selects the state folder (default: build/wine in the checkout), so
 # several checkouts or developers on one machine do not share a display.
+# PULSELLO_DPI (default 96) is the screen's DPI the prefix gives its programs (Wine's
+# LogPixels: 120 is 125 %, 144 is 150 %, 192 is 200 %); give each DPI a state of its own, since
+# a change restarts the wineserver. PULSELLO_SCREEN (default 1920x1080) is the virtual
+# display's size, fixed when the display starts.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -36,7 +40,8 @@ start_display() {
     local n=91
     while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
     # setsid: the server must outlive the test process that happened to start it.
-    setsid Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -ac </dev/null >/dev/null 2>&1 &
+    setsid Xvfb ":$n" -screen 0 "${PULSELLO_SCREEN:-1920x1080}x24" -nolisten tcp -ac \
+        </dev/null >/dev/null 2>&1 &
     echo $! >"$state/xvfb.pid"
     echo "$n" >"$state/display"
     for _ in $(seq 1 100); do
@@ -65,6 +70,18 @@ ensure() {
         touch "$state/prefix.ready"
     elif [[ $server -eq 0 ]]; then
         wineboot </dev/null >/dev/null 2>&1 || true
+    fi
+    local dpi=${PULSELLO_DPI:-96}
+    if [[ $(cat "$state/dpi" 2>/dev/null || echo 96) != "$dpi" ]]; then
+        # Read by Wine's display driver when its server starts: restart it, and with it the
+        # prefix's service processes.
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+            </dev/null >/dev/null 2>&1
+        wineserver -k </dev/null >/dev/null 2>&1 || true
+        wineserver -w </dev/null >/dev/null 2>&1 || true
+        setsid wineserver -p </dev/null >/dev/null 2>&1 || true
+        wineboot </dev/null >/dev/null 2>&1 || true
+        echo "$dpi" >"$state/dpi"
     fi
     flock -u 9
     print_env
