@@ -1,4 +1,5 @@
 // Host activation against real top-level windows that the test creates.
+#include "common/handles_win32.h"
 #include "host/window_activation.h"
 #include "host/window_system_win32.h"
 #include "win_test_support.h"
@@ -61,7 +62,7 @@ protected:
     // Destroys one window now; its handle value must not be destroyed again later, when the
     // platform may have given it to another window.
     void Destroy(HWND window) {
-        for (test::UniqueWindow& owned : windows_) {
+        for (UniqueWindow& owned : windows_) {
             if (owned.Get() == window)
                 owned.Reset();
         }
@@ -71,7 +72,7 @@ protected:
     const std::string base_ = "HostLinkProbe " + std::to_string(GetCurrentProcessId());
 
 private:
-    std::vector<test::UniqueWindow> windows_;
+    std::vector<UniqueWindow> windows_;
 };
 
 std::vector<SysCommand> ActivationOf(HWND window) {
