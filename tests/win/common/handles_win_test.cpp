@@ -32,8 +32,9 @@ TEST(Win32Handles, KernelAndFileOwnersCloseWhatTheyHoldAndKnowTheirFailureValue)
                                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(file);
         // Held open without sharing: nobody else may open it yet.
-        EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
-                  INVALID_HANDLE_VALUE);
+        const UniqueFileHandle second(
+            CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        EXPECT_FALSE(second);
     }
     {
         const UniqueFileHandle reopened(
