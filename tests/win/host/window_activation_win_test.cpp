@@ -1,4 +1,5 @@
 // Host activation against real top-level windows that the test creates.
+#include "common/ascii.h"
 #include "common/handles_win32.h"
 #include "host/window_activation.h"
 #include "host/window_system_win32.h"
@@ -80,14 +81,6 @@ std::vector<SysCommand> ActivationOf(HWND window) {
     return {{SC_HOTKEY, self}, {SC_RESTORE, self}};
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 0x20);
-    }
-    return text;
-}
-
 TEST_F(ProbeWindows, FindsByWholeTitleOrFirstPrefixAndSendsBothRequests) {
     struct Case {
         const char* name;
@@ -100,7 +93,7 @@ TEST_F(ProbeWindows, FindsByWholeTitleOrFirstPrefixAndSendsBothRequests) {
     const Case cases[] = {
         {"exact", {base_ + " prefix only", base_}, base_, 1},
         {"prefix", {"Calcolatrice " + base_, base_ + " 2.1.0"}, base_, 1},
-        {"lower-case prefix", {Lower(base_) + " magazzino"}, base_, 0},
+        {"lower-case prefix", {AsciiLowerCase(base_) + " magazzino"}, base_, 0},
         {"infix", {"Gestione " + base_, "x" + base_}, base_, -1},
         // The whole-title lookup is the platform's own and ignores case beyond ASCII; the
         // prefix test folds 'a'..'z' only.
