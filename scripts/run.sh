@@ -15,12 +15,8 @@ say() { echo "run: $*"; }
 scripts/install-deps.sh
 
 build=$repo/build/windows
+# The configure step's report is noise here; its errors still reach stderr and stop the demo.
 cmake --preset windows >/dev/null
-if ! ninja -C "$build" -t query Pulsello >/dev/null 2>&1; then
-    say "Pulsello.exe is not built yet: this checkout does not define its program target" >&2
-    say "(src/app/win_main_win32.cpp, the GUI layer and the keypad window are needed)." >&2
-    exit 1
-fi
 cmake --build --preset windows --target Pulsello ombrivela -j "$(nproc)"
 
 demo=$repo/build/demo

@@ -30,20 +30,10 @@
 #include <vector>
 
 #include "ombrivela/key_log_clock.h"
-#include "ui/unique_handle.h"
+#include "common/handles_win32.h"
 
 namespace pulsello::probe {
 namespace {
-
-struct KernelHandleClose {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using KernelHandle = UniqueHandle<HANDLE, KernelHandleClose>;
-
-// CreateFile reports failure as INVALID_HANDLE_VALUE, not as null.
-KernelHandle FromCreateFile(HANDLE handle) {
-    return KernelHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
 
 class ProbeError : public std::runtime_error {
 public:
@@ -147,14 +137,13 @@ public:
     }
     ~ScratchFolder() {
         WIN32_FIND_DATAA entry;
-        HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &entry);
-        if (search != INVALID_HANDLE_VALUE) {
+        const UniqueFindHandle search(FindFirstFileA((path_ + "\\*").c_str(), &entry));
+        if (search) {
             do {
                 if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
                     DeleteFileA((path_ + "\\" + entry.cFileName).c_str());
                 }
-            } while (FindNextFileA(search, &entry));
-            FindClose(search);
+            } while (FindNextFileA(search.Get(), &entry));
         }
         RemoveDirectoryA(path_.c_str());
     }
@@ -202,8 +191,9 @@ public:
             throw ProbeError("cannot start " + program.exe + " (error " +
                              std::to_string(GetLastError()) + ")");
         }
-        CloseHandle(info.hThread);
-        return Child(KernelHandle(info.hProcess), info.dwProcessId);
+        // Only the process is waited on; its first thread's handle is let go at once.
+        const UniqueKernelHandle thread(info.hThread);
+        return Child(UniqueKernelHandle(info.hProcess), info.dwProcessId);
     }
 
     Child(Child&&) noexcept = default;
@@ -289,8 +279,8 @@ public:
     }
 
 private:
-    Child(KernelHandle process, DWORD pid) : process_(std::move(process)), pid_(pid) {}
-    KernelHandle process_;
+    Child(UniqueKernelHandle process, DWORD pid) : process_(std::move(process)), pid_(pid) {}
+    UniqueKernelHandle process_;
     DWORD pid_ = 0;
 };
 
@@ -306,9 +296,9 @@ struct KeyLine {
 class KeyLog {
 public:
     explicit KeyLog(const std::string& path)
-        : file_(FromCreateFile(CreateFileA(path.c_str(), GENERIC_READ,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))) {
+        : file_(CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {
         if (!file_) {
             throw ProbeError("cannot open the key log " + path);
         }
@@ -364,7 +354,7 @@ private:
         }
     }
 
-    KernelHandle file_;
+    UniqueFileHandle file_;
     std::string pending_;
 };
 
@@ -860,8 +850,7 @@ int Run(int argc, char** argv) {
         }
     }
     // A keypad that is already running would turn every start here into "already running".
-    if (HANDLE other = OpenMutexA(SYNCHRONIZE, FALSE, "Pulsello")) {
-        CloseHandle(other);
+    if (const UniqueKernelHandle other(OpenMutexA(SYNCHRONIZE, FALSE, "Pulsello")); other) {
         throw ProbeError("a Pulsello.exe is already running; end it first");
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/in_out_error.h"
 #include "app/unhandled_error.h"
+#include "common/handles_win32.h"
 #include "common/texts.h"
 #include "common/running_program_win32.h"
 
@@ -53,7 +54,8 @@ MutexHandle Win32StartupKernel::CreateNamedMutex(const char* name, bool initialO
 }
 
 void Win32StartupKernel::CloseMutex(MutexHandle handle) {
-    CloseHandle(reinterpret_cast<HANDLE>(handle));
+    // The core's guard owns the handle and says when; how is the owners' one rule.
+    KernelHandleCloser{}(reinterpret_cast<HANDLE>(handle));
 }
 
 int ReportUnhandledError(const std::exception& error) {

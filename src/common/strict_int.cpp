@@ -1,5 +1,6 @@
 #include "common/strict_int.h"
 
+#include "common/ascii.h"
 #include "common/error.h"
 #include "common/texts.h"
 
@@ -9,16 +10,6 @@
 namespace pulsello {
 
 namespace {
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 std::optional<std::int32_t> ParseHex(std::string_view digits) {
     if (digits.empty())

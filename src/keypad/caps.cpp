@@ -1,5 +1,6 @@
 #include "keypad/caps.h"
 
+#include "common/ascii.h"
 #include "keys/virtual_keys.h"
 
 #include <utility>
@@ -8,24 +9,6 @@ namespace pulsello {
 
 bool IsCapsLockOn(const KeyboardState& state) {
     return state[vk::kCapital] == 1;
-}
-
-std::string AsciiUpperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
-std::string AsciiLowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
 }
 
 void UpdateLetterCaptions(LetterCaptionsPort& keys) {

@@ -3,6 +3,8 @@
 // created it is independent of the system's Caps Lock.
 #pragma once
 
+#include "common/ascii.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -39,16 +41,12 @@ protected:
     ~LetterCaptionsPort() = default;
 };
 
-// Upper or lower case for the letter keys as the Caps key stands. Only 'a'..'z' and 'A'..'Z'
-// change: the captions are Windows-1252 bytes, and a locale-aware mapping could turn an
-// accented byte into something the key does not type.
+// Upper or lower case for the letter keys as the Caps key stands (AsciiUpperCase and
+// AsciiLowerCase: only 'a'..'z' and 'A'..'Z' change).
 void UpdateLetterCaptions(LetterCaptionsPort& keys);
 
 // OnClick of PCapsLock, after the button has flipped its own Down state: the captions follow,
 // and nothing else happens (no host activation, no sound, no key events).
 void PCapsLockClick(LetterCaptionsPort& keys);
-
-std::string AsciiUpperCase(std::string text);
-std::string AsciiLowerCase(std::string text);
 
 } // namespace pulsello

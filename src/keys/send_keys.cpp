@@ -1,5 +1,6 @@
 #include "keys/send_keys.h"
 
+#include "common/ascii.h"
 #include "common/strict_int.h"
 #include "common/texts.h"
 #include "keys/key_names.h"
@@ -18,10 +19,6 @@ namespace {
 // keys, as on the US keyboard.
 constexpr ShiftedKey kLiteralOpenBrace = MakeShiftedKey(vk::kOem4, kShiftStateShift);
 constexpr ShiftedKey kLiteralCloseBrace = MakeShiftedKey(vk::kOem6, kShiftStateShift);
-
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The state of one SendKeySequence call. Nothing is shared between calls, so a call nested
 // through the message pump cannot disturb the pending modifiers of the call around it.
@@ -120,7 +117,7 @@ private:
         std::array<char, MaxKeyNameLength> nameBuffer{};
         const std::size_t nameLength = std::min(close - (open + 1), MaxKeyNameLength);
         for (std::size_t i = 0; i < nameLength; ++i)
-            nameBuffer[i] = UpperAscii(text_[open + 1 + i]);
+            nameBuffer[i] = AsciiUpper(text_[open + 1 + i]);
         std::string_view name(nameBuffer.data(), nameLength);
 
         position_ = close + 1;

@@ -1,4 +1,4 @@
-// Ownership of GDI objects and device contexts, the guards that put a DC back as it was, and
+// The GDI owners (from common/handles_win32.h), the guards that put a DC back as it was, and
 // the 32-bit off-screen canvas every control paints into before one copy to the screen.
 #pragma once
 
@@ -9,35 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/handles_win32.h"
 #include "ui/font_design.h"
 #include "ui/glow_face.h"
-#include "ui/unique_handle.h"
 
 namespace pulsello {
-
-struct GdiObjectCloser {
-    void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
-};
-struct MemoryDcCloser {
-    void operator()(HDC dc) const noexcept { DeleteDC(dc); }
-};
-// A window may already have gone with its owner or parent; destroying it twice is harmless,
-// but asking first keeps the call from touching a handle the system has handed out again.
-struct WindowCloser {
-    void operator()(HWND window) const noexcept {
-        if (IsWindow(window)) {
-            DestroyWindow(window);
-        }
-    }
-};
-
-using UniqueFont = UniqueHandle<HFONT, GdiObjectCloser>;
-using UniqueBitmap = UniqueHandle<HBITMAP, GdiObjectCloser>;
-using UniqueBrush = UniqueHandle<HBRUSH, GdiObjectCloser>;
-using UniquePen = UniqueHandle<HPEN, GdiObjectCloser>;
-using UniqueRegion = UniqueHandle<HRGN, GdiObjectCloser>;
-using UniqueMemoryDc = UniqueHandle<HDC, MemoryDcCloser>;
-using UniqueWindow = UniqueHandle<HWND, WindowCloser>;
 
 // Selects an object into a DC for the guard's lifetime, then selects back what was there:
 // a GDI object must never be deleted while selected.

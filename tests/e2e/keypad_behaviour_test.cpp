@@ -200,14 +200,10 @@ TEST_F(KeypadTest, WithoutTheHostATapShowsOneMessageAndWithTheCapsKeyDownItTypes
     ASSERT_NO_FATAL_FAILURE(ExpectHostNotRunningMessage(Probe(), *dialog));
     EXPECT_EQ(dialog->text, "Ombrivela non \xC3\xA8 in esecuzione");
     EXPECT_EQ(Probe().Dialogs(keypad.pid).size(), 1u);
-    Probe().PressButton(*dialog, texts::kOkButton);
-    ASSERT_TRUE(Probe().WaitForWindowGone(dialog->window.hwnd, kTimeout));
-
     // The tap showed nothing more. That it typed nothing shows in the key log below: keys it
     // sent would reach the host, the window active again once the box is gone, ahead of the
     // next tap's.
-    WaitUntilIdle(Probe(), keypad.window.hwnd);
-    EXPECT_THAT(Probe().Dialogs(keypad.pid), IsEmpty());
+    ASSERT_NO_FATAL_FAILURE(DismissAndExpectNoDialog(Probe(), *dialog, keypad));
 
     // The Caps key latches, and the letters follow it.
     ASSERT_NO_FATAL_FAILURE(PressCapsKey(Probe(), keypad));
@@ -290,9 +286,7 @@ TEST_F(KeypadTest, CollapsesSnapsWhenDraggedAndKeepsItsPlaceInTheIniOrStaysOpen)
     const std::optional<Dialog> error = Probe().WaitForDialog(kTimeout, keypad.pid);
     ASSERT_TRUE(error.has_value()) << "no error box";
     ASSERT_NO_FATAL_FAILURE(ExpectWriteErrorBox(Probe(), *error, ini));
-    Probe().PressButton(*error, texts::kOkButton);
-    ASSERT_TRUE(Probe().WaitForWindowGone(error->window.hwnd, kTimeout));
-    WaitUntilIdle(Probe(), keypad.window.hwnd);
+    ASSERT_NO_FATAL_FAILURE(DismissAndExpectNoDialog(Probe(), *error, keypad));
     ASSERT_TRUE(keypad.process.IsRunning()) << keypad.process.Log();
     EXPECT_EQ(KeypadRect(keypad), placed);
     EXPECT_TRUE(Probe().Info(keypad.window.hwnd)->visible);

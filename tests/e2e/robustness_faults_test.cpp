@@ -155,10 +155,7 @@ protected:
         ASSERT_TRUE(box.has_value()) << "the close went through: " << keypad.process.Log();
         ExpectWriteErrorBox(Probe(), *box, file);
         ExpectNoCrash(box->window.hwnd);
-        Probe().PressButton(*box, texts::kOkButton);
-        ASSERT_TRUE(Probe().WaitForWindowGone(box->window.hwnd, kTimeout));
-
-        WaitUntilIdle(Probe(), keypad.window.hwnd);
+        ASSERT_NO_FATAL_FAILURE(DismissAndExpectNoDialog(Probe(), *box, keypad));
         ASSERT_TRUE(keypad.process.IsRunning()) << keypad.process.Log();
         const std::optional<WindowInfo> now = Probe().Info(keypad.window.hwnd);
         ASSERT_TRUE(now.has_value());
@@ -254,10 +251,7 @@ TEST_F(RobustnessTest, HostClosingBetweenTwoTapsGivesOneMessageUntilItIsBack) {
     EXPECT_EQ(Probe().Dialogs(keypad.pid).size(), 1u);
     ExpectNoCrash(message->window.hwnd);
 
-    Probe().PressButton(*message, texts::kOkButton);
-    ASSERT_TRUE(Probe().WaitForWindowGone(message->window.hwnd, kTimeout));
-    WaitUntilIdle(Probe(), keypad.window.hwnd);
-    EXPECT_THAT(Probe().Dialogs(keypad.pid), IsEmpty());
+    ASSERT_NO_FATAL_FAILURE(DismissAndExpectNoDialog(Probe(), *message, keypad));
     ASSERT_TRUE(keypad.process.IsRunning()) << keypad.process.Log();
     EXPECT_TRUE(Probe().Info(keypad.window.hwnd)->enabled);
 

@@ -116,9 +116,8 @@ TEST_F(StartupTest, SecondCopyWhileOneRunsReportsItAndLeavesTheFirstUndisturbed)
     EXPECT_EQ(second.process.WaitForExit(kProgramEndTimeout), 0) << second.process.Log();
 
     ASSERT_TRUE(first.process.IsRunning()) << first.process.Log();
-    WaitUntilIdle(Probe(), first.window.hwnd);
+    ExpectIdleWithoutDialog(Probe(), first);
     EXPECT_EQ(WindowsSnapshot(first.pid), firstBefore);
-    EXPECT_THAT(Probe().Dialogs(first.pid), IsEmpty());
 }
 
 TEST_F(StartupTest, SecondCopyWhileTheFirstShowsTheHostCheckDialogReportsAlreadyRunning) {

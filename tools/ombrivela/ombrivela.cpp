@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/handles_win32.h"
 #include "key_log_clock.h"
 
 namespace {
@@ -45,58 +46,12 @@ Options gOptions;
 HWND gLastFocus = nullptr;
 std::string gReport; // the current report text, kept for --stdout at exit
 
-// Move-only owner of one kernel or GDI handle; Traits names its invalid value and its close.
-template <typename Traits> class UniqueHandle {
-public:
-    using T = typename Traits::Type;
-    UniqueHandle() = default;
-    explicit UniqueHandle(T value) : value_(value) {}
-    UniqueHandle(UniqueHandle&& other) noexcept : value_(other.Release()) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            value_ = other.Release();
-        }
-        return *this;
-    }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    ~UniqueHandle() { Reset(); }
-    T Get() const { return value_; }
-    explicit operator bool() const { return value_ != Traits::Invalid(); }
-    T Release() {
-        T value = value_;
-        value_ = Traits::Invalid();
-        return value;
-    }
-    void Reset() {
-        if (value_ != Traits::Invalid())
-            Traits::Close(value_);
-        value_ = Traits::Invalid();
-    }
-
-private:
-    T value_ = Traits::Invalid();
-};
-
-struct FileTraits {
-    using Type = HANDLE;
-    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(HANDLE handle) { CloseHandle(handle); }
-};
-
-struct FontTraits {
-    using Type = HFONT;
-    static HFONT Invalid() { return nullptr; }
-    static void Close(HFONT font) { DeleteObject(font); }
-};
-
-using UniqueFile = UniqueHandle<FileTraits>;
-using UniqueFont = UniqueHandle<FontTraits>;
+using pulsello::UniqueFileHandle;
+using pulsello::UniqueFont;
 
 UniqueFont gTextFont;
 UniqueFont gHeaderFont;
-UniqueFile gKeylog;
+UniqueFileHandle gKeylog;
 
 std::string To1252(const std::wstring& text) {
     if (text.empty())
@@ -148,8 +103,8 @@ void WriteReport() {
         return;
     const std::wstring temporary = gOptions.reportPath + L".tmp";
     {
-        UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        UniqueFileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file)
             return;
         WriteAll(file.Get(), gReport);
@@ -288,10 +243,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         SetTextColor(dc, RGB(0x33, 0x33, 0x33));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     }
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
     case WM_DESTROY:
+        // WM_CLOSE's default handling destroys the window, which ends the program here.
         PostQuitMessage(0);
         return 0;
     default:
@@ -343,7 +296,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         return 2;
     }
     if (!gOptions.keylogPath.empty()) {
-        gKeylog = UniqueFile(CreateFileW(gOptions.keylogPath.c_str(), FILE_APPEND_DATA,
+        gKeylog =
+            UniqueFileHandle(CreateFileW(gOptions.keylogPath.c_str(), FILE_APPEND_DATA,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     }

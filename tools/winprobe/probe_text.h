@@ -4,6 +4,8 @@
 // always the wildcard.
 #pragma once
 
+#include "common/ascii.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -43,19 +45,6 @@ inline std::string EscapeField(std::string_view text) {
     return out;
 }
 
-inline int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // False for a malformed escape; `out` then holds what came before it.
 inline bool UnescapeField(std::string_view text, std::string& out) {
     out.clear();
@@ -87,8 +76,8 @@ inline bool UnescapeField(std::string_view text, std::string& out) {
             if (i + 2 >= text.size()) {
                 return false;
             }
-            const int high = HexDigit(text[i + 1]);
-            const int low = HexDigit(text[i + 2]);
+            const int high = HexDigitValue(text[i + 1]);
+            const int low = HexDigitValue(text[i + 2]);
             if (high < 0 || low < 0) {
                 return false;
             }

@@ -39,6 +39,8 @@
 //   quit                      ok, then the program ends
 #include "probe_text.h"
 
+#include "common/handles_win32.h"
+
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -311,22 +313,21 @@ Answer Handle(const Request& request, bool& quit) {
         return Answer::One(Record().Add("pos", text));
     }
     if (c == "processes") {
-        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-        if (snapshot == INVALID_HANDLE_VALUE) {
+        const pulsello::UniqueFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+        if (!snapshot) {
             return Answer::Error("CreateToolhelp32Snapshot failed");
         }
         Answer answer;
         PROCESSENTRY32W entry{};
         entry.dwSize = sizeof entry;
-        for (BOOL more = Process32FirstW(snapshot, &entry); more;
-             more = Process32NextW(snapshot, &entry)) {
+        for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
+             more = Process32NextW(snapshot.Get(), &entry)) {
             Record record;
             record.Add("pid", static_cast<long long>(entry.th32ProcessID))
                 .Add("ppid", static_cast<long long>(entry.th32ParentProcessID))
                 .Add("exe", ToUtf8(entry.szExeFile));
             answer.records.push_back(std::move(record));
         }
-        CloseHandle(snapshot);
         return answer;
     }
     if (c == "foreground") {

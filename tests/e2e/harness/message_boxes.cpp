@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kApplicationTitle = "Pulsello";
 constexpr int kMessageBoxIconId = 1088;
 constexpr std::uint32_t kStmGetIcon = 0x0171;
+constexpr Milliseconds kBoxGoneTimeout = 10s;
 
 } // namespace
 
@@ -47,6 +48,21 @@ void ExpectWriteErrorBox(WinProbe& probe, const Dialog& box, const std::filesyst
     EXPECT_TRUE(HasIcon(probe, box));
     ASSERT_EQ(box.buttons.size(), 1u);
     EXPECT_EQ(box.buttons[0].text, texts::kOkButton);
+}
+
+void ExpectIdleWithoutDialog(WinProbe& probe, const RunningKeypad& keypad) {
+    WaitUntilIdle(probe, keypad.window.hwnd);
+    for (const Dialog& dialog : probe.Dialogs(keypad.pid)) {
+        ADD_FAILURE() << "unexpected box \"" << dialog.window.text << "\": \"" << dialog.text
+                      << "\"";
+    }
+}
+
+void DismissAndExpectNoDialog(WinProbe& probe, const Dialog& box, const RunningKeypad& keypad) {
+    probe.PressButton(box, texts::kOkButton);
+    ASSERT_TRUE(probe.WaitForWindowGone(box.window.hwnd, kBoxGoneTimeout))
+        << "the box \"" << box.text << "\" stayed";
+    ExpectIdleWithoutDialog(probe, keypad);
 }
 
 } // namespace pulsello::e2e

@@ -1,5 +1,6 @@
 #include "e2e/harness/winprobe_client.h"
 
+#include "common/ascii.h"
 #include "e2e/harness/paths.h"
 #include "e2e/harness/wine.h"
 #include "winprobe/probe_text.h"
@@ -125,13 +126,6 @@ std::string WithoutAmpersands(std::string_view text) {
         }
     }
     return out;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
 }
 
 constexpr int kMessageBoxTextId = 0xFFFF;

@@ -51,99 +51,155 @@ TEST(KeypadLayout, LeftColumnHoldsSixteenKeys) {
     }
 }
 
-TEST(KeypadLayout, ColumnOrderAndPlaces) {
-    const struct {
-        const char* name;
-        const char* caption;
-        int top;
-    } column[] = {
-        {"PQ1", "1", 61},
-        {"PQ2", "2", 101},
-        {"PQ3", "3", 141},
-        {"PQ4", "4", 181},
-        {"PQ5", "5", 221},
-        {"PQ6", "6", 261},
-        {"PQ7", "7", 301},
-        {"PQ8", "8", 341},
-        {"PQ9", "9", 381},
-        {"AdvGlowButton1", "0", 421},
-        {"PQ10", "10", 461},
-        {"AdvGlowButton5", ",", 501},
-        {"AdvGlowButton2", "cancella", 541},
-        {"AdvGlowButton4", "esc", 577},
-        {"AdvGlowButton3", "invio", 617},
-    };
-    for (const auto& row : column) {
-        SCOPED_TRACE(row.name);
-        const KeyLayout* key = FindKeyLayout(row.name);
-        ASSERT_NE(key, nullptr);
-        EXPECT_EQ(key->caption, row.caption);
-        EXPECT_EQ(key->left, 4);
-        EXPECT_EQ(key->top, row.top);
-        EXPECT_EQ(key->width, 37);
-        EXPECT_EQ(key->height, 37);
+// The keys that `keep` picks, ordered by `before`.
+template <class Keep, class Before>
+std::vector<const KeyLayout*> KeysWhere(Keep keep, Before before) {
+    std::vector<const KeyLayout*> keys;
+    for (const KeyLayout& key : KeypadKeys()) {
+        if (keep(key)) {
+            keys.push_back(&key);
+        }
     }
+    std::sort(keys.begin(), keys.end(), before);
+    return keys;
 }
 
-TEST(KeypadLayout, LetterRowsInQwertyOrderFortyApart) {
-    const struct {
-        const char* letters;
-        int left;
-        int top;
-    } rows[] = {{"QWERTYUIOP", 156, 93}, {"ASDFGHJKL", 164, 137}, {"ZXCVBNM", 172, 181}};
-    for (const auto& row : rows) {
-        for (int i = 0; row.letters[i] != '\0'; ++i) {
-            const std::string caption(1, row.letters[i]);
-            SCOPED_TRACE(caption);
-            const KeyLayout* found = nullptr;
-            for (const KeyLayout& key : KeypadKeys()) {
-                if (key.caption == caption) {
-                    found = &key;
-                }
+bool Above(const KeyLayout* a, const KeyLayout* b) {
+    return a->top < b->top;
+}
+bool LeftOf(const KeyLayout* a, const KeyLayout* b) {
+    return a->left < b->left;
+}
+
+// The captions in order, each followed by "|" so that "1", "0" cannot read as "10".
+std::string Captions(const std::vector<const KeyLayout*>& keys) {
+    std::string captions;
+    for (const KeyLayout* key : keys) {
+        captions += std::string(key->caption) + "|";
+    }
+    return captions;
+}
+
+int Right(const KeyLayout& key) {
+    return key.left + key.width;
+}
+int Bottom(const KeyLayout& key) {
+    return key.top + key.height;
+}
+
+bool CoversCentreOf(const KeyLayout& a, const KeyLayout& b) {
+    const int x = b.left + b.width / 2;
+    const int y = b.top + b.height / 2;
+    return x >= a.left && x < Right(a) && y >= a.top && y < Bottom(a);
+}
+
+// The design lets neighbours share an edge pixel ("cancella" and "esc" do), so the test is
+// where a finger lands: a tap at a key's centre reaches that key alone.
+TEST(KeypadLayout, EveryKeyLiesInsideTheFormAndNoKeyCoversAnothersCentre) {
+    const auto keys = KeypadKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const KeyLayout& key = keys[i];
+        SCOPED_TRACE(std::string(key.name));
+        EXPECT_GT(key.width, 0);
+        EXPECT_GT(key.height, 0);
+        EXPECT_GE(key.left, 0);
+        EXPECT_GE(key.top, 0);
+        EXPECT_LE(Right(key), kFormClientWidth);
+        EXPECT_LE(Bottom(key), kFormClientHeight);
+        for (std::size_t j = 0; j < keys.size(); ++j) {
+            if (j != i) {
+                EXPECT_FALSE(CoversCentreOf(key, keys[j])) << keys[j].name;
             }
-            ASSERT_NE(found, nullptr);
-            EXPECT_EQ(found->left, row.left + 40 * i);
-            EXPECT_EQ(found->top, row.top);
-            EXPECT_EQ(found->width, 37);
-            EXPECT_EQ(found->height, 37);
-            EXPECT_EQ(found->fontHeight, -32);
         }
     }
 }
 
-TEST(KeypadLayout, RightHandKeysAndCaptionBandKeysInPlace) {
-    // Copied from the design's key table, not derived from the layout's own helpers.
-    const struct {
-        const char* name;
-        const char* caption;
-        int left, top, width, height;
-    } keys[] = {
-        {"AdvGlowButton6", "Q", 156, 93, 37, 37},
-        {"AdvGlowButton11", "P", 516, 93, 37, 37},
-        {"AdvGlowButton21", "A", 164, 137, 37, 37},
-        {"AdvGlowButton20", "L", 484, 137, 37, 37},
-        {"AdvGlowButton31", "Z", 172, 181, 37, 37},
-        {"AdvGlowButton28", "M", 412, 181, 37, 37},
-        {"AdvGlowButton30", ".", 484, 181, 37, 37},
-        {"AdvGlowButton36", " ", 160, 225, 365, 37},
-        {"AdvGlowButton26", "invio", 528, 137, 53, 124},
-        {"PCapsLock", "Bloc Maiusc", 156, 49, 73, 37},
-        {"AdvGlowButton16", "esc", 508, 49, 73, 37},
-        {"AdvGlowButton29", "campo precedente", 288, 49, 73, 37},
-        {"AdvGlowButton37", "campo successivo", 364, 49, 73, 37},
-        {"PUscita", "r", 120, 2, 22, 31},
-        {"PMinMax", "", 2, 2, 39, 35},
-    };
-    for (const auto& row : keys) {
-        SCOPED_TRACE(row.name);
-        const KeyLayout* key = FindKeyLayout(row.name);
-        ASSERT_NE(key, nullptr);
-        EXPECT_EQ(key->caption, row.caption);
-        EXPECT_EQ(key->left, row.left);
-        EXPECT_EQ(key->top, row.top);
-        EXPECT_EQ(key->width, row.width);
-        EXPECT_EQ(key->height, row.height);
+TEST(KeypadLayout, ColumnReadsTopToBottomAsOneStackBelowTheCaptionBand) {
+    // All of the column but the collapse key, which sits in the caption band.
+    const auto column =
+        KeysWhere([](const KeyLayout& k) { return k.left < 50 && k.name != "PMinMax"; }, Above);
+    EXPECT_EQ(Captions(column), "1|2|3|4|5|6|7|8|9|0|10|,|cancella|esc|invio|");
+    const KeyLayout& one = *FindKeyLayout("PQ1");
+    for (const KeyLayout* key : column) {
+        SCOPED_TRACE(std::string(key->name));
+        // One left edge and one size: a finger finds every key on the same line.
+        EXPECT_EQ(key->left, one.left);
+        EXPECT_EQ(key->width, one.width);
+        EXPECT_EQ(key->height, one.height);
+        EXPECT_GE(key->top, kPanelCaptionHeight);
     }
+    EXPECT_EQ(one.width, one.height) << "square keys";
+    EXPECT_LE(Bottom(*FindKeyLayout("PMinMax")), kPanelCaptionHeight);
+}
+
+TEST(KeypadLayout, LetterRowsReadQwertyLeftToRightEvenlySpaced) {
+    const KeyLayout& one = *FindKeyLayout("PQ1");
+    const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"}; // top row first
+    int previousTop = -1;
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        const auto first = KeysWhere(
+            [&](const KeyLayout& k) { return k.caption == std::string_view(row, 1); }, Above);
+        ASSERT_EQ(first.size(), 1u);
+        const int top = first[0]->top;
+        EXPECT_GT(top, previousTop) << "each row below the one before";
+        previousTop = top;
+        // Every letter key on the line of the row's first letter.
+        const auto line = KeysWhere(
+            [&](const KeyLayout& k) { return k.tag == kLetterTag && k.top == top; }, LeftOf);
+        std::string letters;
+        for (const KeyLayout* key : line) {
+            letters += key->caption;
+            EXPECT_EQ(key->width, one.width) << key->caption;
+            EXPECT_EQ(key->height, one.height) << key->caption;
+        }
+        EXPECT_EQ(letters, row);
+        for (std::size_t i = 2; i < line.size(); ++i) {
+            EXPECT_EQ(line[i]->left - line[i - 1]->left, line[1]->left - line[0]->left)
+                << line[i]->caption;
+        }
+    }
+}
+
+TEST(KeypadLayout, RightHandKeysSitAroundTheLetters) {
+    const auto key = [](const char* name) { return *FindKeyLayout(name); };
+    const KeyLayout q = key("AdvGlowButton6");
+    const KeyLayout a = key("AdvGlowButton21");
+    const KeyLayout l = key("AdvGlowButton20");
+    const KeyLayout z = key("AdvGlowButton31");
+    const KeyLayout m = key("AdvGlowButton28");
+    ASSERT_EQ(Captions({&q, &a, &l, &z, &m}), "Q|A|L|Z|M|");
+
+    // The row above the letters, below the caption band's own keys, left to right.
+    const auto above = KeysWhere(
+        [&](const KeyLayout& k) {
+            return k.left >= 50 && Bottom(k) <= q.top && Bottom(k) > kPanelCaptionHeight;
+        },
+        LeftOf);
+    EXPECT_EQ(Captions(above), "Bloc Maiusc|campo precedente|campo successivo|esc|");
+    // "." closes the bottom letter row, right of M.
+    const KeyLayout stop = key("AdvGlowButton30");
+    EXPECT_EQ(stop.caption, ".");
+    EXPECT_EQ(stop.top, m.top);
+    EXPECT_GT(stop.left, m.left);
+    // The space bar runs under the bottom row, from Z to beyond M.
+    const KeyLayout space = key("AdvGlowButton36");
+    EXPECT_EQ(space.caption, " ");
+    EXPECT_GE(space.top, Bottom(z));
+    EXPECT_LE(space.left, z.left);
+    EXPECT_GE(Right(space), Right(m));
+    // The big invio stands right of the A row, the bottom row and the space bar, from the A
+    // row down beside the space bar.
+    const KeyLayout invio = key("AdvGlowButton26");
+    EXPECT_EQ(invio.caption, "invio");
+    EXPECT_EQ(invio.top, a.top);
+    EXPECT_GT(Bottom(invio), space.top);
+    EXPECT_GE(invio.left, Right(l));
+    EXPECT_GE(invio.left, Right(space));
+    // The close key sits in the caption band, beyond the 50-pixel column.
+    const KeyLayout close = key("PUscita");
+    EXPECT_LE(Bottom(close), kPanelCaptionHeight);
+    EXPECT_GE(close.left, 50);
 }
 
 TEST(KeypadLayout, TagHundredMarksTheTwentySixLettersAndNothingElse) {

@@ -1,5 +1,6 @@
 // The framework's message boxes as the user sees them: found on screen, read through the
 // Unicode API and dismissed by a watcher thread while the test thread sits in the box.
+#include "common/handles_win32.h"
 #include "common/texts.h"
 #include "host/version_check.h"
 #include "host/version_info_win32.h"
@@ -129,9 +130,8 @@ TEST(MessageDialogs, ShowWhatTheUserMustSee) {
          },
          L"Error", L"Per poter usare Pulsello devi aggiornare Ombrivela", true},
     };
-    const test::UniqueWindow otherWindow(CreateWindowExA(0, "STATIC", "other",
-                                                         WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
-                                                         nullptr, nullptr, nullptr, nullptr));
+    const UniqueWindow otherWindow(CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0,
+                                                   0, 10, 10, nullptr, nullptr, nullptr, nullptr));
     ASSERT_TRUE(otherWindow);
     const HWND other = otherWindow.Get();
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);

@@ -1,9 +1,9 @@
 // The stand-in host as later tests use it: started with a title of its own, activated by
 // ActivateWindowByTitle, typed into with synthesized keys, read back through its report,
 // key log and standard output, and closed.
+#include "common/handles_win32.h"
 #include "host/window_activation.h"
 #include "host/window_system_win32.h"
-#include "ui/unique_handle.h"
 #include "win_test_support.h"
 
 #include <gtest/gtest.h>
@@ -18,30 +18,25 @@
 namespace pulsello {
 namespace {
 
-// Ends the process if it still runs, so a test that stops early leaves no host behind.
-struct EndProcess {
-    void operator()(HANDLE process) const {
-        if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
-            TerminateProcess(process, 99);
-        CloseHandle(process);
-    }
-};
-
-struct CloseKernelHandle {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-
 // A started process and its first thread. Move-only: each handle is closed exactly once.
 class RunningProcess {
 public:
     explicit RunningProcess(const PROCESS_INFORMATION& started)
         : process_(started.hProcess), thread_(started.hThread) {}
+    RunningProcess(RunningProcess&&) noexcept = default;
+    // Assigning over a running process would have to end it first; nothing needs that.
+    RunningProcess& operator=(RunningProcess&&) = delete;
+    // Ends the process if it still runs, so a test that stops early leaves no host behind.
+    ~RunningProcess() {
+        if (process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT)
+            TerminateProcess(process_.Get(), 99);
+    }
 
     HANDLE Process() const { return process_.Get(); }
 
 private:
-    UniqueHandle<HANDLE, EndProcess> process_;
-    UniqueHandle<HANDLE, CloseKernelHandle> thread_;
+    UniqueKernelHandle process_;
+    UniqueKernelHandle thread_;
 };
 static_assert(!std::is_copy_constructible_v<RunningProcess> &&
               std::is_nothrow_move_constructible_v<RunningProcess>);
@@ -79,8 +74,8 @@ TEST(StandInHost, ReportsWhatWasTypedIntoItsFields) {
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inheritable, 0));
-    test::ScopedHandle output(readEnd);
-    test::ScopedHandle childOutput(writeEnd);
+    const UniqueKernelHandle output(readEnd);
+    UniqueKernelHandle childOutput(writeEnd);
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
     std::string commandLine = "\"" + test::HostVariantFolder() + "ombrivela_good.exe\" --title \"" +
@@ -96,7 +91,7 @@ TEST(StandInHost, ReportsWhatWasTypedIntoItsFields) {
     ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                nullptr, &startup, &started));
     const RunningProcess host(started);
-    childOutput.reset();
+    childOutput.Reset();
 
     // The first report appears once the window is up.
     ASSERT_TRUE(test::WaitFor([&] { return !test::ReadFileBytes(report).empty(); },
@@ -164,10 +159,10 @@ TEST(StandInHost, ReportsWhatWasTypedIntoItsFields) {
     // started on first window use, may inherit a copy of the write end and keep it open.
     std::string printed;
     DWORD available = 0;
-    while (PeekNamedPipe(output.get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+    while (PeekNamedPipe(output.Get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) {
         std::string chunk(available, '\0');
         DWORD read = 0;
-        if (!ReadFile(output.get(), chunk.data(), available, &read, nullptr) || read == 0)
+        if (!ReadFile(output.Get(), chunk.data(), available, &read, nullptr) || read == 0)
             break;
         printed.append(chunk.data(), read);
     }

@@ -1,5 +1,7 @@
 #include "win_test_support.h"
 
+#include "common/handles_win32.h"
+
 #include <utility>
 #include <vector>
 
@@ -44,13 +46,12 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() {
     WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((path_ + "*").c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
+    const UniqueFindHandle find(FindFirstFileA((path_ + "*").c_str(), &entry));
+    if (find) {
         do {
             if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 DeleteFileA((path_ + entry.cFileName).c_str());
-        } while (FindNextFileA(find, &entry));
-        FindClose(find);
+        } while (FindNextFileA(find.Get(), &entry));
     }
     RemoveDirectoryA(path_.c_str());
 }
@@ -77,15 +78,15 @@ CurrentFolder::~CurrentFolder() {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE)
+    const UniqueFileHandle file(CreateFileA(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return {};
     std::string bytes;
     char chunk[4096];
     DWORD read = 0;
-    while (ReadFile(file.get(), chunk, sizeof chunk, &read, nullptr) && read > 0)
+    while (ReadFile(file.Get(), chunk, sizeof chunk, &read, nullptr) && read > 0)
         bytes.append(chunk, read);
     return bytes;
 }

@@ -1,31 +1,13 @@
 // Small helpers shared by the Windows tests of the host link.
 #pragma once
 
-#include "ui/unique_handle.h"
-
 #include <windows.h>
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace pulsello::test {
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const {
-        if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
-            CloseHandle(handle);
-    }
-};
-// A kernel handle closed on destruction.
-using ScopedHandle = std::unique_ptr<void, HandleCloser>;
-
-struct WindowDestroyer {
-    void operator()(HWND window) const { DestroyWindow(window); }
-};
-// A window of this thread, destroyed with its owner.
-using UniqueWindow = UniqueHandle<HWND, WindowDestroyer>;
 
 // Polls `condition` until it holds or `timeout` passes, letting this thread's window
 // messages run in between. Returns the last result.

@@ -1,4 +1,6 @@
 // Host activation against real top-level windows that the test creates.
+#include "common/ascii.h"
+#include "common/handles_win32.h"
 #include "host/window_activation.h"
 #include "host/window_system_win32.h"
 #include "win_test_support.h"
@@ -61,7 +63,7 @@ protected:
     // Destroys one window now; its handle value must not be destroyed again later, when the
     // platform may have given it to another window.
     void Destroy(HWND window) {
-        for (test::UniqueWindow& owned : windows_) {
+        for (UniqueWindow& owned : windows_) {
             if (owned.Get() == window)
                 owned.Reset();
         }
@@ -72,20 +74,12 @@ protected:
     const std::string base_ = "HostLinkProbe " + std::to_string(GetCurrentProcessId());
 
 private:
-    std::vector<test::UniqueWindow> windows_;
+    std::vector<UniqueWindow> windows_;
 };
 
 std::vector<SysCommand> ActivationOf(HWND window) {
     const auto self = reinterpret_cast<LPARAM>(window);
     return {{SC_HOTKEY, self}, {SC_RESTORE, self}};
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 0x20);
-    }
-    return text;
 }
 
 TEST_F(ProbeWindows, FindsByWholeTitleOrFirstPrefixAndSendsBothRequests) {
@@ -100,7 +94,7 @@ TEST_F(ProbeWindows, FindsByWholeTitleOrFirstPrefixAndSendsBothRequests) {
     const Case cases[] = {
         {"exact", {base_ + " prefix only", base_}, base_, 1},
         {"prefix", {"Calcolatrice " + base_, base_ + " 2.1.0"}, base_, 1},
-        {"lower-case prefix", {Lower(base_) + " magazzino"}, base_, 0},
+        {"lower-case prefix", {AsciiLowerCase(base_) + " magazzino"}, base_, 0},
         {"infix", {"Gestione " + base_, "x" + base_}, base_, -1},
         // The whole-title lookup is the platform's own and ignores case beyond ASCII; the
         // prefix test folds 'a'..'z' only.

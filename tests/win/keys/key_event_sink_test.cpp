@@ -1,8 +1,8 @@
 // Types key sequences through the real Win32 sink into edit controls of a window this test
 // owns, and reads back what arrived.
+#include "common/handles_win32.h"
 #include "keys/key_event_sink_win32.h"
 #include "keys/send_keys.h"
-#include "ui/unique_handle.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kDeadline = std::chrono::seconds(10);
-
-struct WindowCloser {
-    void operator()(HWND window) const { ::DestroyWindow(window); }
-};
-using UniqueWindow = UniqueHandle<HWND, WindowCloser>;
 
 void PumpAllMessages() {
     MSG msg;

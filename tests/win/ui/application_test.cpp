@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/error.h"
+#include "common/handles_win32.h"
 #include "ui/application_win32.h"
 #include "ui/message_dialogs_win32.h"
 #include "ui_test_support.h"
@@ -210,11 +211,11 @@ TEST_F(ApplicationTest, WindowObjectsAreFoundByHandleWhileTheyExist) {
     EXPECT_EQ(Window::FromHandle(GetDesktopWindow()), nullptr) << "not one of ours";
     EXPECT_EQ(Window::FromHandle(nullptr), nullptr);
     // A window of a class not ours, even as a child of ours.
-    HWND foreign = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, form_->Handle(),
-                                   nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(foreign, nullptr);
-    EXPECT_EQ(Window::FromHandle(foreign), nullptr);
-    DestroyWindow(foreign);
+    UniqueWindow foreign(CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, form_->Handle(),
+                                         nullptr, GetModuleHandleA(nullptr), nullptr));
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(Window::FromHandle(foreign.Get()), nullptr);
+    foreign.Reset();
     // Gone with its window, while the object lives on.
     const HWND key = form_->Key(2).Handle();
     form_->Key(2).DestroyHandle();

@@ -1,15 +1,21 @@
 // Sole ownership of an operating-system handle or GDI object: closed exactly once, when the
 // owner goes away or is given another one. Move-only, so ownership is always visible in the
-// code that passes it on.
+// code that passes it on. Portable: the Windows kinds are named in common/win32_handles.h.
 #pragma once
 
 #include <utility>
 
 namespace pulsello {
 
-// T is the handle type; its value-initialised form (0 or null) means "no handle". Close is a
-// stateless function object that releases one handle.
-template <class T, class Close> class UniqueHandle {
+// The "no handle" value of most kinds: the value-initialised form, 0 or null.
+template <class T> struct ZeroIsEmpty {
+    static constexpr T Invalid() noexcept { return T{}; }
+};
+
+// T is the handle type. Close is a stateless function object that releases one handle; it is
+// never called with the empty value. Empty names that value through a static Invalid(), for
+// the kinds whose creators report failure with something other than 0 or null.
+template <class T, class Close, class Empty = ZeroIsEmpty<T>> class UniqueHandle {
 public:
     UniqueHandle() noexcept = default;
     explicit UniqueHandle(T handle) noexcept : handle_(handle) {}
@@ -27,20 +33,20 @@ public:
     }
 
     T Get() const noexcept { return handle_; }
-    explicit operator bool() const noexcept { return handle_ != T{}; }
+    explicit operator bool() const noexcept { return handle_ != Empty::Invalid(); }
 
     // Gives up ownership without closing.
-    T Release() noexcept { return std::exchange(handle_, T{}); }
+    T Release() noexcept { return std::exchange(handle_, Empty::Invalid()); }
 
-    void Reset(T handle = T{}) noexcept {
+    void Reset(T handle = Empty::Invalid()) noexcept {
         T old = std::exchange(handle_, handle);
-        if (old != T{}) {
+        if (old != Empty::Invalid()) {
             Close{}(old);
         }
     }
 
 private:
-    T handle_{};
+    T handle_ = Empty::Invalid();
 };
 
 } // namespace pulsello
