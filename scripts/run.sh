@@ -6,11 +6,22 @@
 # With a usable X display ($DISPLAY), both run there until Pulsello is closed. Without one,
 # they run on a virtual display; a screenshot is saved, its path printed, and everything is
 # stopped again.
+#
+# PULSELLO_DPI=120|144|192 shows the keypad as on a screen at 125, 150 or 200 % (Wine's
+# LogPixels in the demo's prefix; 96, the default, is 100 %).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
 
 say() { echo "run: $*"; }
+
+dpi=${PULSELLO_DPI:-96}
+if ! [[ $dpi =~ ^[0-9]+$ ]] || ((dpi < 96 || dpi > 480)); then
+    say "PULSELLO_DPI must be a screen DPI from 96 to 480, such as 120, 144 or 192" >&2
+    exit 64
+fi
+# A design length in pixels at that DPI, rounded as the keypad rounds it.
+scaled() { echo $((($1 * dpi + 48) / 96)); }
 
 scripts/install-deps.sh
 
@@ -69,6 +80,10 @@ if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
         wineboot -i </dev/null >/dev/null 2>&1 || true
         touch "$WINEPREFIX/.pulsello-ready"
     fi
+    # Read when the prefix's server starts; this demo starts it.
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+        </dev/null >/dev/null 2>&1
+    wineserver -k </dev/null >/dev/null 2>&1 || true
     trap 'stop_programs; wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
     trap 'exit 130' INT TERM
     start_host
@@ -83,7 +98,16 @@ if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
 fi
 
 # No display: a virtual one of our own, stopped again at the end.
-export PULSELLO_WINE_STATE=${PULSELLO_WINE_STATE:-$repo/build/demo-wine-state}
+export PULSELLO_WINE_STATE=${PULSELLO_WINE_STATE:-$repo/build/demo-wine-state-$dpi}
+export PULSELLO_DPI=$dpi
+# A screen of the size that usually comes with the scale, so that the whole keypad shows.
+if [[ -z ${PULSELLO_SCREEN:-} ]]; then
+    if ((dpi >= 168)); then
+        export PULSELLO_SCREEN=3840x2160
+    elif ((dpi >= 132)); then
+        export PULSELLO_SCREEN=2560x1440
+    fi
+fi
 say "no X display: using a virtual display (Wine state in $PULSELLO_WINE_STATE)"
 eval "$(scripts/wine-env.sh ensure)"
 trap 'stop_programs; scripts/wine-env.sh stop' EXIT
@@ -92,13 +116,13 @@ start_host
 (cd "$demo" && exec wine Pulsello.exe >"$demo/pulsello.log" 2>&1) &
 pids+=($!)
 # The application's own hidden window belongs to the same program, so wait for the
-# keypad itself: the visible window of Pulsello.exe that is 50 pixels wide.
+# keypad itself: the visible window of Pulsello.exe that is 50 design pixels wide.
 keypad=""
 deadline=$((SECONDS + 60))
 while [[ -z $keypad ]] && ((SECONDS < deadline)); do
     for w in $(xdotool search --onlyvisible --classname '^[Pp]ulsello\.exe$' 2>/dev/null); do
         eval "$(xdotool getwindowgeometry --shell "$w")"
-        if ((WIDTH >= 40 && WIDTH <= 60 && HEIGHT > 300)); then
+        if ((WIDTH >= $(scaled 40) && WIDTH <= $(scaled 60) && HEIGHT > $(scaled 300))); then
             keypad=$w
             keypad_x=$X keypad_y=$Y
         fi
@@ -111,11 +135,12 @@ if [[ -z $keypad ]]; then
 fi
 say "keypad at x=$keypad_x y=$keypad_y; tapping 1, 2, 3, \",\" and 5 into the host's first field"
 
-# Real taps, as a finger would: the keys sit in a column 4 pixels in from the keypad's left
-# edge, 37 pixels square, the "1" key 61 pixels below its top and each next digit 40 lower;
-# the comma key is at 501. Each tap takes the keypad a little over 100 ms.
+# Real taps, as a finger would: the keys sit in a column 4 design pixels in from the keypad's
+# left edge, 37 square, the "1" key 61 below its top and each next digit 40 lower; the comma
+# key is at 501. Each tap takes the keypad a little over 100 ms.
 tap() {
-    xdotool mousemove "$((keypad_x + 1 + 4 + 18))" "$((keypad_y + 1 + $1 + 18))" click 1
+    xdotool mousemove "$((keypad_x + 1 + $(scaled 22)))" "$((keypad_y + 1 + $(scaled $(($1 + 18)))))" \
+        click 1
     sleep 0.3
 }
 for top in 61 101 141 501 221; do
