@@ -4,6 +4,7 @@
 // ctest runs this suite once for each of 120, 144 and 192 DPI, each in a Wine state of its own.
 #include "common/scale.h"
 #include "common/texts.h"
+#include "e2e/harness/files.h"
 #include "e2e/harness/pulsello_test.h"
 #include "e2e/harness/tap_session.h"
 #include "keypad/layout.h"
@@ -12,7 +13,6 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace pulsello::e2e {
@@ -23,12 +23,6 @@ constexpr Milliseconds kTimeout = 10s;
 int ScreenDpi() {
     const char* dpi = std::getenv("PULSELLO_DPI");
     return dpi != nullptr ? std::atoi(dpi) : kDesignDpi;
-}
-
-std::string Describe(const Rect& r) {
-    std::ostringstream text;
-    text << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-    return text.str();
 }
 
 // The screen that usually comes with each scale, so that the keypad fits below its start.
@@ -70,12 +64,7 @@ protected:
     }
 
     static bool WaitForRect(const RunningKeypad& keypad, const Rect& expected, Rect& last) {
-        return WaitUntil(
-            [&] {
-                last = KeypadRect(keypad);
-                return last == expected;
-            },
-            kTimeout);
+        return WaitForKeypadRect(Probe(), keypad, expected, last, kTimeout);
     }
 };
 
@@ -158,6 +147,14 @@ TEST_F(DpiScalesTest, CollapsesToTheScaledSizeAndSnapsAtTheScaledDistance) {
             Rect{drag.expectedLeft, top, drag.expectedLeft + S(50), top + expanded.Height()}, now))
             << Describe(now);
     }
+
+    // The position file holds where the window stands on the screen, in screen pixels.
+    const Rect placed = KeypadRect(keypad);
+    Probe().Close(keypad.window.hwnd);
+    EXPECT_EQ(keypad.process.WaitForExit(kProgramEndTimeout), 0) << keypad.process.Log();
+    const std::string written = ReadFile(install.File("Pulsello.ini"));
+    EXPECT_EQ(ProfileValue(written, "Width"), std::to_string(placed.left)) << written;
+    EXPECT_EQ(ProfileValue(written, "Top"), std::to_string(placed.top)) << written;
 }
 
 } // namespace

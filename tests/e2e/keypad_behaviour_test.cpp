@@ -38,20 +38,6 @@ constexpr Point kBackground{45, 80};
 
 constexpr Milliseconds kTimeout = 10s;
 
-// "key=value" lines, as a profile file holds them.
-std::optional<std::string> ValueOf(const std::string& text, const std::string& key) {
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.rfind(key + "=", 0) == 0) {
-            return line.substr(key.size() + 1);
-        }
-    }
-    return std::nullopt;
-}
-
 // The key-downs of the host's key log, as "0xVVVV" virtual-key codes in their order.
 std::vector<std::string> KeyDowns(const std::filesystem::path& keylog) {
     std::vector<std::string> keys;
@@ -70,12 +56,6 @@ std::vector<std::string> KeyDowns(const std::filesystem::path& keylog) {
 std::string LastKeyDown(const std::filesystem::path& keylog) {
     const std::vector<std::string> keys = KeyDowns(keylog);
     return keys.empty() ? "(none)" : keys.back();
-}
-
-std::string Describe(const Rect& r) {
-    std::ostringstream text;
-    text << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-    return text.str();
 }
 
 class KeypadTest : public PulselloTest {
@@ -105,12 +85,7 @@ protected:
     }
 
     static bool WaitForRect(const RunningKeypad& keypad, const Rect& expected, Rect& last) {
-        return WaitUntil(
-            [&] {
-                last = KeypadRect(keypad);
-                return last == expected;
-            },
-            kTimeout);
+        return WaitForKeypadRect(Probe(), keypad, expected, last, kTimeout);
     }
 };
 
@@ -309,8 +284,8 @@ TEST_F(KeypadTest, CollapsesSnapsWhenDraggedAndKeepsItsPlaceInTheIniOrStaysOpen)
     Input().MouseUp();
     EXPECT_EQ(keypad.process.WaitForExit(kProgramEndTimeout), 0) << keypad.process.Log();
     const std::string written = ReadFile(ini);
-    EXPECT_EQ(ValueOf(written, "Width"), std::to_string(dragged.left)) << written;
-    EXPECT_EQ(ValueOf(written, "Top"), std::to_string(dragged.top)) << written;
+    EXPECT_EQ(ProfileValue(written, "Width"), std::to_string(dragged.left)) << written;
+    EXPECT_EQ(ProfileValue(written, "Top"), std::to_string(dragged.top)) << written;
     EXPECT_NE(written.find("[Pos]"), std::string::npos) << written;
 }
 

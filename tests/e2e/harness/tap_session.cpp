@@ -249,4 +249,14 @@ void WaitUntilIdle(WinProbe& probe, Hwnd window) {
         throw std::runtime_error("the keypad never became idle: " + lastError);
 }
 
+bool WaitForKeypadRect(WinProbe& probe, const RunningKeypad& keypad, const Rect& expected,
+                       Rect& last, Milliseconds timeout) {
+    return WaitUntil(
+        [&] {
+            last = probe.WindowRect(keypad.window.hwnd);
+            return last == expected;
+        },
+        timeout);
+}
+
 } // namespace pulsello::e2e

@@ -128,4 +128,9 @@ void PressCapsKey(WinProbe& probe, RunningKeypad& keypad);
 // Returns once the window's thread has handled every message sent or posted before the call.
 void WaitUntilIdle(WinProbe& probe, Hwnd window);
 
+// Waits until the keypad's window stands at `expected`; false at the deadline. `last` is the
+// rectangle last read, for the failure message.
+bool WaitForKeypadRect(WinProbe& probe, const RunningKeypad& keypad, const Rect& expected,
+                       Rect& last, Milliseconds timeout);
+
 } // namespace pulsello::e2e

@@ -458,4 +458,9 @@ std::string Cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
 } // namespace pulsello::e2e

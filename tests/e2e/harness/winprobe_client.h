@@ -35,6 +35,9 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// "(left,top)-(right,bottom)", for failure messages.
+std::string Describe(const Rect& r);
+
 // One window as winprobe reports it. Texts are UTF-8, read through the Unicode API.
 struct WindowInfo {
     Hwnd hwnd = 0;
