@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the keypad's embedded media: the two click sounds and the four key icons.
+"""Makes the keypad's embedded media: the two click sounds and the four key icons, each icon
+at every scale the keypad supports (icons/<name>_<pixels>.bmp).
 
 The committed files are what ships; this script exists so they can be made again (or
 changed) on purpose. It needs Python 3 with Pillow (Debian: python3-pil). Its output is
@@ -17,10 +18,6 @@ import wave
 from pathlib import Path
 
 from PIL import Image, ImageDraw
-
-ICON_SIZE = 32
-SUPERSAMPLE = 8  # every icon is drawn 8x larger and box-filtered down: smooth, crisp edges
-CANVAS = ICON_SIZE * SUPERSAMPLE
 
 
 # --- Sounds ----------------------------------------------------------------------------------
@@ -79,20 +76,48 @@ def make_sounds(out):
 
 # --- Icons -----------------------------------------------------------------------------------
 
-def s(v):
-    """Icon pixels to canvas pixels."""
-    return v * SUPERSAMPLE
+ICON_UNITS = 32  # every icon is drawn in a 32 x 32 unit space
+# The scales the keypad supports, in percent of 96 DPI; each icon is drawn afresh for each, so
+# the larger ones gain detail instead of blurring a 32-pixel picture.
+SCALES = (100, 125, 150, 200)
+SUPERSAMPLE = 8  # each output pixel is drawn as 8 x 8 and box-filtered down: smooth, crisp edges
 
 
-def vertical_gradient(top, bottom):
-    img = Image.new("RGBA", (CANVAS, CANVAS))
-    px = img.load()
-    for y in range(CANVAS):
-        t = y / (CANVAS - 1)
-        c = tuple(int(round(a + (b - a) * t)) for a, b in zip(top, bottom)) + (255,)
-        for x in range(CANVAS):
-            px[x, y] = c
-    return img
+class Sheet:
+    """The canvas of one icon at one output size, SUPERSAMPLE times larger than the output."""
+
+    def __init__(self, size):
+        self.size = size
+        self.canvas = size * SUPERSAMPLE
+        # Whole canvas pixels per unit: Pillow takes a line's width in whole pixels only.
+        assert self.canvas % ICON_UNITS == 0, size
+        self.unit = self.canvas // ICON_UNITS
+
+    def s(self, v):
+        """Icon units to canvas pixels."""
+        return v * self.unit
+
+    def blank(self):
+        return Image.new("RGBA", (self.canvas, self.canvas), (0, 0, 0, 0))
+
+    def vertical_gradient(self, top, bottom):
+        img = Image.new("RGBA", (self.canvas, self.canvas))
+        for y in range(self.canvas):
+            t = y / (self.canvas - 1)
+            c = tuple(int(round(a + (b - a) * t)) for a, b in zip(top, bottom)) + (255,)
+            img.paste(c, (0, y, self.canvas, y + 1))
+        return img
+
+    def mask(self, draw_fn):
+        mask = Image.new("L", (self.canvas, self.canvas), 0)
+        draw_fn(ImageDraw.Draw(mask))
+        return mask
+
+    def finish(self, img):
+        """The output picture, premultiplied (mode RGBa). The box filter works on premultiplied
+        values, so that the transparent surroundings do not bleed a dark fringe into the
+        anti-aliased edges; and premultiplied is what the program blends with."""
+        return img.convert("RGBa").resize((self.size, self.size), Image.BOX)
 
 
 def paint(base, colour_or_image, mask):
@@ -104,47 +129,29 @@ def paint(base, colour_or_image, mask):
     base.paste(Image.alpha_composite(base, layer), (0, 0), mask)
 
 
-def shape_mask(draw_fn):
-    mask = Image.new("L", (CANVAS, CANVAS), 0)
-    draw_fn(ImageDraw.Draw(mask))
-    return mask
-
-
-def finish(img):
-    # Box filtering in premultiplied form, so that the transparent surroundings do not bleed
-    # a dark fringe into the anti-aliased edges.
-    small = img.convert("RGBa").resize((ICON_SIZE, ICON_SIZE), Image.BOX).convert("RGBA")
-    # Fully transparent pixels carry black, so the files compress well and look clean.
-    px = small.load()
-    for y in range(ICON_SIZE):
-        for x in range(ICON_SIZE):
-            if px[x, y][3] == 0:
-                px[x, y] = (0, 0, 0, 0)
-    return small
-
-
-def keycap(img, x, y, w, h):
+def keycap(sheet, img, x, y, w, h):
     """One light grey key seen from above and slightly in front: a top face on a darker body."""
+    s = sheet.s
     r = s(2.5)
     body = (x, y, x + w, y + h)
-    outline = shape_mask(lambda d: d.rounded_rectangle([s(v) for v in body], radius=r, fill=255))
+    outline = sheet.mask(lambda d: d.rounded_rectangle([s(v) for v in body], radius=r, fill=255))
     paint(img, (128, 128, 128), outline)
     inner = (x + 0.6, y + 0.6, x + w - 0.6, y + h - 0.6)
-    body_mask = shape_mask(
+    body_mask = sheet.mask(
         lambda d: d.rounded_rectangle([s(v) for v in inner], radius=r - s(0.6), fill=255))
-    paint(img, vertical_gradient((205, 205, 205), (168, 168, 168)), body_mask)
+    paint(img, sheet.vertical_gradient((205, 205, 205), (168, 168, 168)), body_mask)
     top = (x + 2.0, y + 1.3, x + w - 2.0, y + h - 3.2)
-    top_mask = shape_mask(
+    top_mask = sheet.mask(
         lambda d: d.rounded_rectangle([s(v) for v in top], radius=s(1.8), fill=255))
-    paint(img, vertical_gradient((250, 250, 250), (222, 222, 222)), top_mask)
+    paint(img, sheet.vertical_gradient((250, 250, 250), (222, 222, 222)), top_mask)
 
 
-def icon_tastiera():
-    img = Image.new("RGBA", (CANVAS, CANVAS), (0, 0, 0, 0))
-    keycap(img, 1.5, 3.0, 14.0, 13.0)
-    keycap(img, 16.5, 3.0, 14.0, 13.0)
-    keycap(img, 9.0, 16.5, 14.0, 13.0)
-    return finish(img)
+def icon_tastiera(sheet):
+    img = sheet.blank()
+    keycap(sheet, img, 1.5, 3.0, 14.0, 13.0)
+    keycap(sheet, img, 16.5, 3.0, 14.0, 13.0)
+    keycap(sheet, img, 9.0, 16.5, 14.0, 13.0)
+    return sheet.finish(img)
 
 
 def arrow_left_polygon():
@@ -153,29 +160,31 @@ def arrow_left_polygon():
             (15.0, 27.5)]
 
 
-def icon_backspace():
-    img = Image.new("RGBA", (CANVAS, CANVAS), (0, 0, 0, 0))
+def icon_backspace(sheet):
+    s = sheet.s
+    img = sheet.blank()
     poly = arrow_left_polygon()
-    outline = shape_mask(lambda d: d.polygon([(s(x), s(y)) for x, y in poly], fill=255))
+    outline = sheet.mask(lambda d: d.polygon([(s(x), s(y)) for x, y in poly], fill=255))
     paint(img, (150, 20, 20), outline)
-    # The fill is the outline shape shrunk by about one icon pixel.
+    # The fill is the outline shape shrunk by about one icon unit.
     inner = [(3.9, 16.0), (14.0, 7.1), (14.0, 12.0), (28.5, 12.0), (28.5, 20.0), (14.0, 20.0),
              (14.0, 24.9)]
-    fill = shape_mask(lambda d: d.polygon([(s(x), s(y)) for x, y in inner], fill=255))
-    paint(img, vertical_gradient((250, 95, 85), (200, 28, 28)), fill)
+    fill = sheet.mask(lambda d: d.polygon([(s(x), s(y)) for x, y in inner], fill=255))
+    paint(img, sheet.vertical_gradient((250, 95, 85), (200, 28, 28)), fill)
     shine = [(6.0, 14.8), (14.0, 7.8), (14.0, 12.0), (28.5, 12.0), (28.5, 15.0), (6.0, 15.0)]
-    shine_mask = shape_mask(lambda d: d.polygon([(s(x), s(y)) for x, y in shine], fill=70))
+    shine_mask = sheet.mask(lambda d: d.polygon([(s(x), s(y)) for x, y in shine], fill=70))
     paint(img, (255, 255, 255), shine_mask)
-    return finish(img)
+    return sheet.finish(img)
 
 
-def icon_enter():
-    img = Image.new("RGBA", (CANVAS, CANVAS), (0, 0, 0, 0))
-    disc = shape_mask(lambda d: d.ellipse([s(1.0), s(1.0), s(31.0), s(31.0)], fill=255))
+def icon_enter(sheet):
+    s = sheet.s
+    img = sheet.blank()
+    disc = sheet.mask(lambda d: d.ellipse([s(1.0), s(1.0), s(31.0), s(31.0)], fill=255))
     paint(img, (30, 110, 35), disc)
-    inner = shape_mask(lambda d: d.ellipse([s(2.2), s(2.2), s(29.8), s(29.8)], fill=255))
-    paint(img, vertical_gradient((120, 205, 95), (40, 150, 45)), inner)
-    gloss = shape_mask(lambda d: d.ellipse([s(6.0), s(3.0), s(26.0), s(15.0)], fill=60))
+    inner = sheet.mask(lambda d: d.ellipse([s(2.2), s(2.2), s(29.8), s(29.8)], fill=255))
+    paint(img, sheet.vertical_gradient((120, 205, 95), (40, 150, 45)), inner)
+    gloss = sheet.mask(lambda d: d.ellipse([s(6.0), s(3.0), s(26.0), s(15.0)], fill=60))
     paint(img, (255, 255, 255), gloss)
 
     def check(d):
@@ -184,12 +193,13 @@ def icon_enter():
         for x, y in (pts[0], pts[2]):
             d.ellipse([x - s(2), y - s(2), x + s(2), y + s(2)], fill=255)
 
-    paint(img, (255, 255, 255), shape_mask(check))
-    return finish(img)
+    paint(img, (255, 255, 255), sheet.mask(check))
+    return sheet.finish(img)
 
 
-def icon_esc():
-    img = Image.new("RGBA", (CANVAS, CANVAS), (0, 0, 0, 0))
+def icon_esc(sheet):
+    s = sheet.s
+    img = sheet.blank()
     # A thick arc from the lower right, up and round to the left, ending in a head that points
     # left: "go back".
     cx, cy, radius, width = 19.0, 17.0, 8.5, 5.0
@@ -222,23 +232,43 @@ def icon_esc():
             arc_band(d, grow)
             head(d, grow)
             tail(d, grow)
-        return shape_mask(draw)
+        return sheet.mask(draw)
 
     paint(img, (25, 105, 30), whole(0.9))
-    paint(img, vertical_gradient((110, 200, 90), (35, 145, 40)), whole(0.0))
-    return finish(img)
+    paint(img, sheet.vertical_gradient((110, 200, 90), (35, 145, 40)), whole(0.0))
+    return sheet.finish(img)
 
 
-def write_png(path, img):
-    # Pillow chooses a filter per row, so the shipped icons exercise more than one of the
-    # decoder's row filters. No gamma, colour-space or text chunks: only IHDR, IDAT, IEND.
-    img.save(path, "PNG", optimize=True)
+def write_bitmap(path, img):
+    """A .bmp whose pixels LoadImage hands over untouched and AlphaBlend (AC_SRC_ALPHA) takes as
+    they are: BITMAPINFOHEADER, 32 bits, BI_RGB, bottom-up rows of premultiplied B, G, R, A."""
+    assert img.mode == "RGBa", img.mode
+    width, height = img.size
+    rgba = img.tobytes()
+    pixels = bytearray()
+    for y in reversed(range(height)):
+        for x in range(width):
+            r, g, b, a = rgba[(y * width + x) * 4:(y * width + x) * 4 + 4]
+            # Premultiplied: no colour above its alpha, or the blend would overflow to white.
+            assert max(r, g, b) <= a, (path, x, y)
+            pixels += bytes((b, g, r, a))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 32, 0, len(pixels), 0, 0, 0, 0)
+    offset = 14 + len(info)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    path.write_bytes(header + info + pixels)
+
+
+ICONS = (("tastiera", icon_tastiera), ("backspace", icon_backspace), ("enter", icon_enter),
+         ("esc", icon_esc))
 
 
 def make_icons(out):
-    for name, maker in (("tastiera", icon_tastiera), ("backspace", icon_backspace),
-                        ("enter", icon_enter), ("esc", icon_esc)):
-        write_png(out / f"{name}.png", maker())
+    folder = out / "icons"
+    folder.mkdir(exist_ok=True)
+    for scale in SCALES:
+        sheet = Sheet(ICON_UNITS * scale // 100)
+        for name, maker in ICONS:
+            write_bitmap(folder / f"{name}_{sheet.size}.bmp", maker(sheet))
 
 
 def main():

@@ -35,8 +35,8 @@ inline constexpr Colour kPanelCaptionColourTo = 11322307; // RGB(195,195,172)
 inline constexpr std::string_view kPanelFontName = "Verdana";
 inline constexpr int kPanelFontHeight = -11;
 
-// Image list PngImageList1: 32 x 32 pictures, stored as PNG resources under these names, in
-// index order.
+// Image list PngImageList1: 32 x 32 design pixels, each picture stored as one bitmap resource
+// per scale under these names (followed by its width in pixels), in index order.
 inline constexpr std::string_view kImageListName = "PngImageList1";
 inline constexpr int kImageListWidth = 32;
 inline constexpr int kImageListHeight = 32;

@@ -15,7 +15,7 @@
 #include "ui/form_win32.h"
 #include "ui/glow_button_win32.h"
 #include "ui/gradient_panel_win32.h"
-#include "ui/png_image_list_win32.h"
+#include "ui/image_list_win32.h"
 #include "ui/tooltip_win32.h"
 
 namespace pulsello {
@@ -28,7 +28,7 @@ public:
     ~TTastieraForm() override;
 
     // The components, by their designer names. Keys() is in the table's (creation) order.
-    PngImageList& PngImageList1() { return pngImageList1_; }
+    ImageList& PngImageList1() { return pngImageList1_; }
     GradientPanel& Panel1() { return panel1_; }
     std::span<const std::unique_ptr<GlowButton>> Keys() const { return keys_; }
     // nullptr for a name that is not one of the 50 keys.
@@ -70,7 +70,7 @@ private:
 
 private:
     KeypadServices services_;
-    PngImageList pngImageList1_;
+    ImageList pngImageList1_;
     GradientPanel panel1_;
     std::vector<std::unique_ptr<GlowButton>> keys_;
     GlowButton* pCapsLock_ = nullptr;

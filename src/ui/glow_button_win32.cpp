@@ -4,7 +4,7 @@
 
 #include "common/scale.h"
 #include "ui/glow_face.h"
-#include "ui/png_image_list_win32.h"
+#include "ui/image_list_win32.h"
 #include "ui/tooltip_win32.h"
 
 namespace pulsello {
@@ -108,7 +108,7 @@ void GlowButton::SetWordWrap(bool wordWrap) {
     Redraw();
 }
 
-void GlowButton::SetImages(const PngImageList* images, int index) {
+void GlowButton::SetImages(const ImageList* images, int index) {
     images_ = images;
     imageIndex_ = index;
     Redraw();

@@ -18,7 +18,7 @@
 
 namespace pulsello {
 
-class PngImageList;
+class ImageList;
 class Tooltip;
 
 enum class ImagePosition { Left, Top };
@@ -65,7 +65,7 @@ public:
 
     // The key's icon: picture `index` of the list (negative: none). The list must outlive
     // the key.
-    void SetImages(const PngImageList* images, int index);
+    void SetImages(const ImageList* images, int index);
     int ImageIndex() const { return imageIndex_; }
     ImagePosition GetImagePosition() const { return imagePosition_; }
     void SetImagePosition(ImagePosition position);
@@ -132,7 +132,7 @@ private:
     bool transparent_ = false;
     bool showCaption_ = true;
     bool wordWrap_ = true;
-    const PngImageList* images_ = nullptr;
+    const ImageList* images_ = nullptr;
     int imageIndex_ = -1;
     ImagePosition imagePosition_ = ImagePosition::Left;
     FontDesign font_;

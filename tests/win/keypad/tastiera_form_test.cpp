@@ -183,12 +183,10 @@ TEST_F(TastieraFormTest, FormAsDesigned) {
         EXPECT_EQ(logFont.lfWeight, FW_NORMAL);
     }
 
-    // The image list holds the four icons, decoded.
-    ASSERT_EQ(form.PngImageList1().Count(), 4);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(form.PngImageList1().Image(i).width, 32) << i;
-        EXPECT_EQ(form.PngImageList1().Image(i).height, 32) << i;
-    }
+    // The image list holds the four icons, at the designed 32 x 32.
+    EXPECT_EQ(form.PngImageList1().Count(), 4);
+    EXPECT_EQ(form.PngImageList1().Width(), 32);
+    EXPECT_EQ(form.PngImageList1().Height(), 32);
 }
 
 TEST_F(TastieraFormTest, LiveKeysMatchTheTable) {

@@ -5,13 +5,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "ui/png_decoder.h"
-#include "ui/png_image_list_win32.h"
+#include "ui/gdi_win32.h"
+#include "ui/image_list_win32.h"
 
 namespace pulsello {
 namespace {
@@ -30,9 +32,6 @@ std::uint32_t Le32(const std::uint8_t* p) {
 }
 std::uint16_t Le16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-std::uint32_t Be32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
 
 struct WaveFormat {
@@ -98,21 +97,125 @@ TEST(Resources, ClickSoundsAreWaveResourcesInTheirFormats) {
     }
 }
 
-TEST(Resources, KeyIconsAre32By32RgbaPngs) {
-    PngImageList list("PngImageList1", 32, 32);
-    for (const char* name : {"Tastiera", "Backspace", "Enter", "Esc"}) {
-        SCOPED_TRACE(name);
-        const auto file = Resource(name, kPngResourceType);
-        ASSERT_GE(file.size(), 33u);
-        EXPECT_EQ(std::memcmp(file.data(), "\x89PNG\r\n\x1A\n", 8), 0);
-        EXPECT_EQ(std::memcmp(file.data() + 12, "IHDR", 4), 0);
-        EXPECT_EQ(Be32(file.data() + 16), 32u) << "width";
-        EXPECT_EQ(Be32(file.data() + 20), 32u) << "height";
-        EXPECT_EQ(file[24], 8) << "bits per channel";
-        EXPECT_EQ(file[25], 6) << "RGBA";
-        EXPECT_EQ(file[28], 0) << "not interlaced";
+constexpr const char* kIconNames[] = {"Tastiera", "Backspace", "Enter", "Esc"};
+// The picture sizes, in pixels, for 100, 125, 150 and 200 %.
+constexpr int kIconPixels[] = {32, 40, 48, 64};
+
+// A BITMAP resource's header and its pixels as top-down rows (0xAARRGGBB).
+struct BitmapResource {
+    BITMAPINFOHEADER header{};
+    std::vector<std::uint32_t> pixels;
+};
+
+BitmapResource ReadBitmap(const std::string& name) {
+    BitmapResource bitmap;
+    const auto data = Resource(name.c_str(), MAKEINTRESOURCEA(2)); // RT_BITMAP
+    if (data.size() < sizeof(BITMAPINFOHEADER)) {
+        return bitmap;
+    }
+    std::memcpy(&bitmap.header, data.data(), sizeof(bitmap.header));
+    const BITMAPINFOHEADER& h = bitmap.header;
+    const int width = h.biWidth;
+    const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+    if (h.biBitCount != 32 || width <= 0 || data.size() != h.biSize + bytes) {
+        return bitmap;
+    }
+    bitmap.pixels.resize(static_cast<std::size_t>(width) * height);
+    const std::uint8_t* rows = data.data() + h.biSize;
+    for (int y = 0; y < height; ++y) {
+        const int stored = h.biHeight < 0 ? y : height - 1 - y;
+        std::memcpy(&bitmap.pixels[static_cast<std::size_t>(y) * width],
+                    rows + static_cast<std::size_t>(stored) * width * 4,
+                    static_cast<std::size_t>(width) * 4);
+    }
+    return bitmap;
+}
+
+std::vector<std::uint32_t> Pixels(Canvas& canvas) {
+    const PixelSurface surface = canvas.Surface();
+    return {surface.pixels.begin(), surface.pixels.end()};
+}
+
+// What the list draws at that size onto transparent black: a premultiplied picture blended
+// over nothing leaves exactly its own pixels.
+std::vector<std::uint32_t> Drawn(const ImageList& list, int index, int width, int height) {
+    Canvas canvas(width, height);
+    list.Draw(canvas.Dc(), index, 0, 0, width, height);
+    return Pixels(canvas);
+}
+
+// A square picture's pixels blended at another size, as the platform scales them.
+std::vector<std::uint32_t> Resized(const std::vector<std::uint32_t>& pixels, int pixelSize,
+                                   int width, int height) {
+    Canvas source(pixelSize, pixelSize);
+    const PixelSurface surface = source.Surface();
+    std::copy(pixels.begin(), pixels.end(), surface.pixels.begin());
+    Canvas target(width, height);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    GdiAlphaBlend(target.Dc(), 0, 0, width, height, source.Dc(), 0, 0, pixelSize, pixelSize, blend);
+    return Pixels(target);
+}
+
+TEST(Resources, KeyIconsAreDrawnForEveryScaleAsPremultiplied32BitBitmaps) {
+    for (const char* name : kIconNames) {
+        for (int pixels : kIconPixels) {
+            const std::string resource = name + std::to_string(pixels);
+            SCOPED_TRACE(resource);
+            const BitmapResource bitmap = ReadBitmap(resource);
+            EXPECT_EQ(bitmap.header.biWidth, pixels);
+            EXPECT_EQ(bitmap.header.biHeight < 0 ? -bitmap.header.biHeight : bitmap.header.biHeight,
+                      pixels);
+            EXPECT_EQ(bitmap.header.biPlanes, 1);
+            EXPECT_EQ(bitmap.header.biBitCount, 32);
+            EXPECT_EQ(bitmap.header.biCompression, static_cast<DWORD>(BI_RGB));
+            ASSERT_EQ(bitmap.pixels.size(), static_cast<std::size_t>(pixels) * pixels);
+            int opaque = 0;
+            int clear = 0;
+            int overflowing = 0;
+            for (std::uint32_t p : bitmap.pixels) {
+                const std::uint32_t alpha = p >> 24;
+                opaque += alpha == 255;
+                clear += alpha == 0;
+                // Premultiplied: no colour above its alpha, or AlphaBlend would overflow.
+                overflowing +=
+                    ((p >> 16) & 0xFF) > alpha || ((p >> 8) & 0xFF) > alpha || (p & 0xFF) > alpha;
+            }
+            EXPECT_EQ(overflowing, 0);
+            EXPECT_GT(opaque, 0) << "a solid shape";
+            EXPECT_GT(clear, 0) << "on a transparent ground";
+        }
+    }
+}
+
+TEST(Resources, ImageListDrawsThePictureMadeForTheSizeAsked) {
+    ImageList list("PngImageList1", 32, 32);
+    for (const char* name : kIconNames) {
         list.AddResource(GetModuleHandleA(nullptr), name);
-        EXPECT_EQ(list.Image(list.Count() - 1).width, 32) << "decoded from the resource";
+    }
+    ASSERT_EQ(list.Count(), 4);
+    for (int index = 0; index < list.Count(); ++index) {
+        std::vector<std::vector<std::uint32_t>> own;
+        for (int pixels : kIconPixels) {
+            own.push_back(ReadBitmap(kIconNames[index] + std::to_string(pixels)).pixels);
+            SCOPED_TRACE(std::string(kIconNames[index]) + " at " + std::to_string(pixels));
+            EXPECT_TRUE(Drawn(list, index, pixels, pixels) == own.back());
+        }
+        // Sizes with no drawing of their own: the nearest larger one shrunk, or the largest
+        // stretched. Each result is told apart from what the other drawings would give.
+        const struct {
+            int size;
+            int from; // index into kIconPixels
+        } others[] = {{20, 0}, {36, 1}, {44, 2}, {56, 3}, {96, 3}};
+        for (const auto& other : others) {
+            SCOPED_TRACE(std::string(kIconNames[index]) + " at " + std::to_string(other.size));
+            const auto drawn = Drawn(list, index, other.size, other.size);
+            for (int from = 0; from < 4; ++from) {
+                const bool same =
+                    drawn == Resized(own[from], kIconPixels[from], other.size, other.size);
+                EXPECT_EQ(same, from == other.from) << "from the " << kIconPixels[from];
+            }
+        }
     }
     // A missing picture is a broken build: it is reported, not drawn as a blank key.
     EXPECT_THROW(list.AddResource(GetModuleHandleA(nullptr), "NoSuchPicture"), Error);
