@@ -583,6 +583,25 @@ void ExpectDisconnectedAfterTheForm() {
     EXPECT_EQ(key->get_accParent(parent.Out()), RPC_E_DISCONNECTED);
 }
 
+// High contrast already on when the keypad starts: it is opaque and in the scheme's colours
+// from its first paint.
+TEST(KeypadHighContrastAtStartTest, StartsInTheSchemesColours) {
+    Win32KeypadPlatform platform;
+    SwitchableContrast contrast;
+    contrast.colours = kScheme;
+    Application application;
+    application.CreateForm(TastieraForm,
+                           KeypadServices{platform.windows, platform.keys, platform.workArea,
+                                          platform.profiles, contrast});
+    BYTE alpha = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(TastieraForm->Handle(), nullptr, &alpha, nullptr));
+    EXPECT_EQ(alpha, 255);
+    const Rendering one(TastieraForm->Key("PQ1")->Handle());
+    EXPECT_EQ(one.At(4, 18), kScheme.buttonFace);
+    EXPECT_EQ(one.At(0, 18), kScheme.buttonText);
+    EXPECT_EQ(Rendering(TastieraForm->Panel1().Handle()).At(45, 300), kScheme.window);
+}
+
 TEST(KeypadAccessibilityLifetimeTest, ObjectsOutlivingTheirWindowAreDisconnected) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     ExpectDisconnectedAfterTheForm();
