@@ -55,6 +55,8 @@ inline constexpr char kPositionFileExtension[] = ".ini";
 inline constexpr char kPositionSection[] = "Pos";
 inline constexpr char kPositionLeftKey[] = "Width"; // holds the left edge, not a width
 inline constexpr char kPositionTopKey[] = "Top";
+// The keypad window's name for assistive technology: the form itself has no caption.
+inline constexpr char kKeypadAccessibleName[] = "Pulsello";
 // What assistive technology hears for the keys that show an icon or nothing readable, and
 // the default actions it offers (as Windows says them in Italian).
 inline constexpr char kCancellaKeyName[] = "Cancella";

@@ -13,9 +13,6 @@
 
 namespace pulsello {
 
-// The keypad window's own name: the form has no caption to take it from.
-inline constexpr std::string_view kKeypadAccessibleName = "Pulsello";
-
 enum class KeyRole {
     PushButton,
     // A key that latches: clients show it as a toggle, checked while it is down.

@@ -1,5 +1,6 @@
 #include "keypad/keypad_accessibility_win32.h"
 
+#include "common/texts.h"
 #include "keypad/key_access.h"
 #include "keypad/layout.h"
 
@@ -112,7 +113,7 @@ public:
 
     AccessibleObject* Object() const { return object_; }
 
-    std::string AccessibleName() override { return std::string(kKeypadAccessibleName); }
+    std::string AccessibleName() override { return texts::kKeypadAccessibleName; }
     long AccessibleRole() override { return ROLE_SYSTEM_CLIENT; }
     long AccessibleState() override {
         return IsWindowVisible(owner_.form_.Handle()) ? 0 : STATE_SYSTEM_INVISIBLE;
