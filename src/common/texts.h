@@ -55,6 +55,18 @@ inline constexpr char kPositionFileExtension[] = ".ini";
 inline constexpr char kPositionSection[] = "Pos";
 inline constexpr char kPositionLeftKey[] = "Width"; // holds the left edge, not a width
 inline constexpr char kPositionTopKey[] = "Top";
+// The keypad window's name for assistive technology: the form itself has no caption.
+inline constexpr char kKeypadAccessibleName[] = "Pulsello";
+// What assistive technology hears for the keys that show an icon or nothing readable, and
+// the default actions it offers (as Windows says them in Italian).
+inline constexpr char kCancellaKeyName[] = "Cancella";
+inline constexpr char kInvioKeyName[] = "Invio";
+inline constexpr char kEscKeyName[] = "Esc";
+inline constexpr char kSpaceKeyName[] = "Spazio";
+inline constexpr char kCloseKeyName[] = "Chiudi tastierino";
+inline constexpr char kPressAction[] = "Premi";
+inline constexpr char kCheckAction[] = "Seleziona";
+inline constexpr char kUncheckAction[] = "Deseleziona";
 
 // Start-up.
 inline constexpr char kMutexName[] = "Pulsello";

@@ -117,11 +117,48 @@ void TTastieraForm::CreateComponents() {
     windowPort_ = std::make_unique<FormWindowPort>(*this, *pMinMax_);
     tapPort_ = std::make_unique<FormTapPort>(Host(), services_, *pCapsLock_);
     behaviour_ = std::make_unique<KeypadWindow>(*windowPort_, *letterCaptions_);
+
+    accessibility_ = std::make_unique<KeypadAccessibility>(*this, keys_, *behaviour_);
+    SetAccessibleSource(accessibility_.get());
+    for (const auto& key : keys_) {
+        key->SetAccessibleSource(accessibility_.get());
+    }
+    FollowContrast();
+}
+
+void TTastieraForm::FollowContrast() {
+    const std::optional<SystemColours> colours = services_.contrast.ReadHighContrast();
+    if (colours == contrast_) {
+        return; // at normal contrast from the start, nothing is touched
+    }
+    contrast_ = colours;
+    if (colours) {
+        const ContrastLook look = KeyContrastLook(*colours);
+        panel1_.SetBodyColours(colours->window, colours->window);
+        panel1_.SetCaptionBand(kPanelCaptionVisible, kPanelCaptionHeight, colours->window,
+                               colours->window);
+        for (const auto& key : keys_) {
+            key->SetContrast(&look);
+        }
+    } else {
+        panel1_.SetBodyColours(kPanelColour, kPanelColourTo);
+        panel1_.SetCaptionBand(kPanelCaptionVisible, kPanelCaptionHeight, kPanelCaptionColour,
+                               kPanelCaptionColourTo);
+        for (const auto& key : keys_) {
+            key->SetContrast(nullptr);
+        }
+    }
+    // Translucency would blend the user's colours with whatever lies behind the keypad.
+    SetOpaque(colours.has_value());
 }
 
 LRESULT TTastieraForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_WINDOWPOSCHANGING) {
         SnapToWorkArea(*reinterpret_cast<WINDOWPOS*>(lParam));
+    } else if (message == WM_SETTINGCHANGE || message == WM_SYSCOLORCHANGE ||
+               message == WM_THEMECHANGED) {
+        // Sent to top-level windows only: the form passes the change on to its keys.
+        FollowContrast();
     } else if (message == WM_WINDOWPOSCHANGED &&
                (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0 &&
                hints_.Handle() == nullptr) {

@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "keypad/keypad_accessibility_win32.h"
 #include "keypad/keypad_window.h"
 #include "keypad/layout.h"
 #include "keypad/tastiera_ports_win32.h"
@@ -40,6 +42,8 @@ public:
     // The window's own behaviour (placement, collapse and expand, drag, close) over this
     // form; it exists once the keys do.
     KeypadWindow& Behaviour() const { return *behaviour_; }
+    // What assistive technology is handed for the form and its keys (WM_GETOBJECT).
+    KeypadAccessibility& Accessibility() const { return *accessibility_; }
 
     // Event handlers, wired as designed.
     void FormCreate(Component& sender);
@@ -65,6 +69,9 @@ protected:
 private:
     // The tooltip control, made when the window is first shown.
     void CreateHints();
+    // Reads the system's high-contrast setting and, when it changed, draws the panel and the
+    // keys in its colours (opaque) or in the designed look (translucent) again.
+    void FollowContrast();
     // A key's place on the panel at the form's DPI.
     RECT KeyBounds(const KeyLayout& row) const;
 
@@ -82,6 +89,9 @@ private:
     std::unique_ptr<FormWindowPort> windowPort_;
     std::unique_ptr<FormTapPort> tapPort_;
     std::unique_ptr<KeypadWindow> behaviour_;
+    std::optional<SystemColours> contrast_; // the high-contrast colours in use, if any
+    // Last, so that it goes first: its objects are disconnected while the keys still exist.
+    std::unique_ptr<KeypadAccessibility> accessibility_;
 };
 
 // The one keypad window of the process; null until Application::CreateForm has made it, and

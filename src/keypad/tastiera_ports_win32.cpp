@@ -78,6 +78,19 @@ std::optional<WorkArea> Win32WorkArea::ReadWorkArea() {
     return WorkArea{0, 0, width, height};
 }
 
+std::optional<SystemColours> Win32HighContrast::ReadHighContrast() {
+    HIGHCONTRASTA setting{};
+    setting.cbSize = sizeof setting;
+    if (!SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof setting, &setting, 0) ||
+        (setting.dwFlags & HCF_HIGHCONTRASTON) == 0) {
+        return std::nullopt;
+    }
+    auto colour = [](int index) { return static_cast<Colour>(GetSysColor(index)); };
+    return SystemColours{colour(COLOR_BTNFACE),   colour(COLOR_BTNTEXT),
+                         colour(COLOR_WINDOW),    colour(COLOR_WINDOWTEXT),
+                         colour(COLOR_HIGHLIGHT), colour(COLOR_HIGHLIGHTTEXT)};
+}
+
 std::unique_ptr<ProfileWriter> Win32ProfileService::Open(const std::string& path) {
     return std::make_unique<ProfileFile>(path);
 }

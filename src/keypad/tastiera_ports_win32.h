@@ -20,6 +20,7 @@
 #include "keys/key_event_sink_win32.h"
 #include "ui/form_win32.h"
 #include "ui/glow_button_win32.h"
+#include "ui/high_contrast.h"
 
 namespace pulsello {
 
@@ -37,13 +38,21 @@ public:
     std::unique_ptr<ProfileWriter> Open(const std::string& path) override;
 };
 
+// SystemParametersInfoA(SPI_GETHIGHCONTRAST) and, while it is on, the scheme's GetSysColor
+// colours.
+class Win32HighContrast final : public ContrastSource {
+public:
+    std::optional<SystemColours> ReadHighContrast() override;
+};
+
 // What the keypad needs beyond its own form: the host link, real keyboard input, the work
-// area it snaps to and the profile files it writes.
+// area it snaps to, the profile files it writes and the system's contrast setting.
 struct KeypadServices {
     WindowSystem& windows;
     KeyEventSink& keys;
     WorkAreaSource& workArea;
     ProfileService& profiles;
+    ContrastSource& contrast;
 };
 
 // The real platform's services, owned together.
@@ -52,8 +61,9 @@ struct Win32KeypadPlatform {
     Win32KeyEventSink keys;
     Win32WorkArea workArea;
     Win32ProfileService profiles;
+    Win32HighContrast contrast;
 
-    KeypadServices Services() { return {windows, keys, workArea, profiles}; }
+    KeypadServices Services() { return {windows, keys, workArea, profiles, contrast}; }
 };
 
 // The components a form owns, in its own order; the Caps key is the given latching button.

@@ -40,6 +40,12 @@ void Form::SetAlphaBlend(bool on, BYTE value) {
     alphaBlendValue_ = value;
 }
 
+void Form::SetOpaque(bool opaque) {
+    if (alphaBlend_ && HandleAllocated()) {
+        SetLayeredWindowAttributes(Handle(), 0, opaque ? BYTE{255} : alphaBlendValue_, LWA_ALPHA);
+    }
+}
+
 void Form::CreateParams(WindowCreateParams& params) {
     params.className = Name().empty() ? std::string("TForm") : "T" + Name();
     params.caption.clear();

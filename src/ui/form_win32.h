@@ -81,6 +81,9 @@ protected:
     void SetDesignClientSize(int width, int height);
     void SetDesignPosition(int left, int top);
     void SetAlphaBlend(bool on, BYTE value);
+    // While opaque, a translucent form is drawn at full opacity (high contrast asks for it);
+    // otherwise at its designed AlphaBlendValue.
+    void SetOpaque(bool opaque);
 
     // The window-creation hook. The base fills in a single-border form: WS_CAPTION,
     // WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_CLIPSIBLINGS, WS_CLIPCHILDREN, extended

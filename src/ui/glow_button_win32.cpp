@@ -16,6 +16,9 @@ constexpr DWORD kTabletDisablePressAndHold = 0x00000001;
 constexpr DWORD kTabletDisableFlicks = 0x00010000;
 constexpr char kTabletPenServiceProperty[] = "MicrosoftTabletPenServiceProperty";
 
+// Private to the key's own class: a queued tap (PostTap).
+constexpr UINT kWmQueuedTap = WM_USER + 0x100;
+
 // Mouse messages that the system synthesises from a finger or a pen carry this signature in
 // their extra information.
 bool FromTouchOrPen() {
@@ -131,6 +134,15 @@ void GlowButton::SetAppearance(const GlowAppearance& appearance) {
     Redraw();
 }
 
+void GlowButton::SetContrast(const ContrastLook* look) {
+    if (look != nullptr) {
+        contrast_ = *look;
+    } else {
+        contrast_.reset();
+    }
+    Redraw();
+}
+
 void GlowButton::SetHint(std::string hint) {
     hint_ = std::move(hint);
     UpdateTooltip();
@@ -155,6 +167,12 @@ void GlowButton::UpdateTooltip() {
 void GlowButton::Click() {
     if (OnClick) {
         OnClick(*this);
+    }
+}
+
+void GlowButton::PostTap() {
+    if (HandleAllocated()) {
+        PostMessageA(Handle(), kWmQueuedTap, 0, 0);
     }
 }
 
@@ -235,6 +253,9 @@ LRESULT GlowButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (reinterpret_cast<HWND>(lParam) != Handle()) {
             OnCaptureChanged();
         }
+        return 0;
+    case kWmQueuedTap:
+        Tap();
         return 0;
     case kWmTabletQuerySystemGestureStatus:
         return kTabletDisablePressAndHold | kTabletDisableFlicks;
@@ -326,9 +347,11 @@ void GlowButton::PaintTo(HDC dc) {
     }
     PaintParentBackground(canvas.Dc());
     const GlowState state = State();
-    if (!(transparent_ && state == GlowState::Normal)) {
-        RenderGlowFace(canvas.Surface(), appearance_.For(state), Scale(kGlowCornerRadius),
-                       Scale(kGlowBorderWidth));
+    // In high contrast every key shows its face: a key must not vanish into the background.
+    if (contrast_ || !(transparent_ && state == GlowState::Normal)) {
+        RenderGlowFace(canvas.Surface(),
+                       contrast_ ? contrast_->faces.For(state) : appearance_.For(state),
+                       Scale(kGlowCornerRadius), Scale(kGlowBorderWidth));
     }
     PaintContent(canvas.Dc(), canvas.Width(), canvas.Height());
     canvas.CopyTo(dc, 0, 0);
@@ -354,7 +377,7 @@ void GlowButton::PaintCaption(HDC dc, RECT rect, UINT format) const {
         const int size = std::max(4, -Scale(font_.height) / 2);
         const int cx = (rect.left + rect.right) / 2;
         const int cy = (rect.top + rect.bottom) / 2;
-        UniquePen pen(CreatePen(PS_SOLID, std::max(1, Scale(1)), ToColorRef(font_.colour)));
+        UniquePen pen(CreatePen(PS_SOLID, std::max(1, Scale(1)), ToColorRef(TextColour())));
         SelectionGuard selected(dc, pen.Get());
         MoveToEx(dc, cx - size / 2, cy - size / 2, nullptr);
         LineTo(dc, cx + size / 2 + 1, cy + size / 2 + 1);
@@ -365,6 +388,22 @@ void GlowButton::PaintCaption(HDC dc, RECT rect, UINT format) const {
     DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &rect, format);
 }
 
+Colour GlowButton::TextColour() const {
+    return contrast_ ? contrast_->TextFor(State()) : font_.colour;
+}
+
+void GlowButton::PaintImage(HDC dc, int x, int y, int width, int height) const {
+    if (contrast_) {
+        // The icons are coloured pictures made for the designed white face; on a plate of
+        // that white they keep the contrast they were drawn with, whatever the scheme.
+        const int margin = Scale(1);
+        UniqueBrush plate(CreateSolidBrush(ToColorRef(contrast_->iconPlate)));
+        const RECT area{x - margin, y - margin, x + width + margin, y + height + margin};
+        FillRect(dc, &area, plate.Get());
+    }
+    images_->Draw(dc, imageIndex_, x, y, width, height);
+}
+
 void GlowButton::PaintContent(HDC dc, int width, int height) const {
     const bool hasImage = images_ != nullptr && imageIndex_ >= 0 && imageIndex_ < images_->Count();
     const bool hasCaption = showCaption_ && !caption_.empty();
@@ -372,14 +411,14 @@ void GlowButton::PaintContent(HDC dc, int width, int height) const {
     const int imageHeight = hasImage ? Scale(images_->Height()) : 0;
     if (!hasCaption) {
         if (hasImage) {
-            images_->Draw(dc, imageIndex_, (width - imageWidth) / 2, (height - imageHeight) / 2,
-                          imageWidth, imageHeight);
+            PaintImage(dc, (width - imageWidth) / 2, (height - imageHeight) / 2, imageWidth,
+                       imageHeight);
         }
         return;
     }
 
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ToColorRef(font_.colour));
+    SetTextColor(dc, ToColorRef(TextColour()));
     SelectionGuard font(dc, WindowFont());
     const int margin = Scale(kContentMargin);
     const int gap = Scale(kImageCaptionGap);
@@ -404,7 +443,7 @@ void GlowButton::PaintContent(HDC dc, int width, int height) const {
         const SIZE text = measure(area.right - area.left - imageWidth - gap);
         const int contentWidth = imageWidth + gap + text.cx;
         const int left = std::max<int>(area.left, (width - contentWidth) / 2);
-        images_->Draw(dc, imageIndex_, left, (height - imageHeight) / 2, imageWidth, imageHeight);
+        PaintImage(dc, left, (height - imageHeight) / 2, imageWidth, imageHeight);
         const int textLeft = left + imageWidth + gap;
         const int top = (height - text.cy) / 2;
         PaintCaption(dc, RECT{textLeft, top, textLeft + text.cx, top + text.cy}, format);
@@ -413,7 +452,7 @@ void GlowButton::PaintContent(HDC dc, int width, int height) const {
     const SIZE text = measure(area.right - area.left);
     const int contentHeight = imageHeight + gap + text.cy;
     const int top = std::max<int>(area.top, (height - contentHeight) / 2);
-    images_->Draw(dc, imageIndex_, (width - imageWidth) / 2, top, imageWidth, imageHeight);
+    PaintImage(dc, (width - imageWidth) / 2, top, imageWidth, imageHeight);
     const int textTop = top + imageHeight + gap;
     PaintCaption(dc, RECT{area.left, textTop, area.right, textTop + text.cy}, format);
 }

@@ -9,11 +9,13 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/font_design.h"
 #include "ui/gdi_win32.h"
 #include "ui/glow_appearance.h"
+#include "ui/high_contrast.h"
 #include "ui/window_win32.h"
 
 namespace pulsello {
@@ -78,6 +80,11 @@ public:
     const GlowAppearance& Appearance() const { return appearance_; }
     void SetAppearance(const GlowAppearance& appearance);
 
+    // Drawn in the system's high-contrast colours instead of the appearance and font colour,
+    // with a face even where the key is transparent; nullptr: the designed look again.
+    void SetContrast(const ContrastLook* look);
+    bool HighContrast() const { return contrast_.has_value(); }
+
     // The tooltip text, shown while ShowHint is on and the text is not empty. The tooltip
     // control must outlive the key.
     const std::string& Hint() const { return hint_; }
@@ -91,6 +98,10 @@ public:
 
     // Runs OnClick, as a tap does after any latching.
     void Click();
+    // A tap from outside the pointer (assistive technology's default action): queued to the
+    // key, so that it runs from the message loop exactly as a finger's release does, latching
+    // included, and the caller is not held up by the tap's pauses.
+    void PostTap();
 
     // The state the face is drawn in now.
     GlowState State() const;
@@ -122,6 +133,8 @@ private:
     void PaintParentBackground(HDC dc) const;
     void PaintContent(HDC dc, int width, int height) const;
     void PaintCaption(HDC dc, RECT rect, UINT format) const;
+    void PaintImage(HDC dc, int x, int y, int width, int height) const;
+    Colour TextColour() const;
 
     std::string caption_;
     bool down_ = false;
@@ -138,6 +151,7 @@ private:
     FontDesign font_;
     bool drawCloseCross_ = false; // "Marlett" is missing: its close glyph is drawn by hand
     GlowAppearance appearance_{};
+    std::optional<ContrastLook> contrast_;
     std::string hint_;
     bool showHint_ = false;
     Tooltip* tooltip_ = nullptr;

@@ -152,6 +152,13 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(fontHandle_);
+    case WM_GETOBJECT:
+        if (accessibleSource_ != nullptr) {
+            if (const LRESULT answer = accessibleSource_->AnswerGetObject(*this, wParam, lParam)) {
+                return answer;
+            }
+        }
+        return DefaultHandler(message, wParam, lParam);
     default:
         return DefaultHandler(message, wParam, lParam);
     }

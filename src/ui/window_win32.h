@@ -42,6 +42,18 @@ protected:
     ~ErrorReporter() = default;
 };
 
+class Window;
+
+// Hands out a window's object to assistive technology (WM_GETOBJECT).
+class AccessibleObjectSource {
+public:
+    // The message's answer: LresultFromObject's, or 0 to leave the request to the system.
+    virtual LRESULT AnswerGetObject(Window& window, WPARAM flags, LPARAM objectId) = 0;
+
+protected:
+    ~AccessibleObjectSource() = default;
+};
+
 class Window : public Component {
 public:
     ~Window() override;
@@ -64,6 +76,9 @@ public:
     // A key that the message loop offers to a form before dispatching it (Esc for a Cancel
     // button). True when it was used up.
     virtual bool DialogKey(WPARAM virtualKey, LPARAM keyData);
+
+    // Who answers WM_GETOBJECT for this window; it must outlive the window or be unset first.
+    void SetAccessibleSource(AccessibleObjectSource* source) { accessibleSource_ = source; }
 
     // The window's font, kept alive by the window: handed over with WM_SETFONT at once when the
     // window exists, else as soon as it is created. WM_GETFONT answers with it.
@@ -109,6 +124,7 @@ private:
 
     HWND handle_ = nullptr;
     ErrorReporter* errors_ = nullptr;
+    AccessibleObjectSource* accessibleSource_ = nullptr;
     int dpi_ = kDesignDpi;
     std::optional<FontDesign> fontDesign_;
     SharedFont font_;

@@ -2,18 +2,20 @@
 //
 //   keypad_preview [--column | --popup] [--caps] [--hot NAME] [--press NAME] [--seconds N] [--at X
 //   Y]
-//                  [--log]
+//                  [--high-contrast] [--log]
 //
 // --popup    the window with a thin border and no title bar, as the keypad runs
 // --column   the same, 50 pixels wide
 // --caps     the Caps key latched down
 // --hot, --press  draw one key as if the pointer were over it, or pressing it
+// --high-contrast  drawn as under Windows' "High Contrast Black" scheme, as if it were on
 // --log      print the name of each key clicked, on standard output, before its own handler
 //            runs (a typing key looks for the host, as in the program)
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "keypad/layout.h"
@@ -40,6 +42,19 @@ protected:
     }
 };
 
+// High contrast on, with the colours of Windows' "High Contrast Black" scheme; or off.
+class PreviewContrast final : public ContrastSource {
+public:
+    std::optional<SystemColours> ReadHighContrast() override {
+        if (!on) {
+            return std::nullopt;
+        }
+        return SystemColours{Rgb(0, 0, 0),       Rgb(255, 255, 255), Rgb(0, 0, 0),
+                             Rgb(255, 255, 255), Rgb(26, 235, 255),  Rgb(0, 0, 0)};
+    }
+    bool on = false;
+};
+
 } // namespace
 } // namespace pulsello
 
@@ -52,6 +67,7 @@ int main(int argc, char** argv) {
     int x = 10;
     int y = 10;
     bool log = false;
+    PreviewContrast contrast;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--column") {
@@ -67,6 +83,8 @@ int main(int argc, char** argv) {
             press = argv[++i];
         } else if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atoi(argv[++i]);
+        } else if (arg == "--high-contrast") {
+            contrast.on = true;
         } else if (arg == "--log") {
             log = true;
         } else if (arg == "--at" && i + 2 < argc) {
@@ -78,7 +96,8 @@ int main(int argc, char** argv) {
     Win32KeypadPlatform platform;
     Application application;
     PreviewForm* form = nullptr;
-    application.CreateForm(form, platform.Services());
+    application.CreateForm(form, KeypadServices{platform.windows, platform.keys, platform.workArea,
+                                                platform.profiles, contrast});
     form->PCapsLock().SetDown(caps);
     form->PCapsLockClick(form->PCapsLock()); // the letters follow the key
     if (log) {
