@@ -3,7 +3,8 @@
 # means): builds Pulsello.exe, the stand-in host and the probe's two programs with the windows
 # preset, runs the probe in a Wine state of its own (virtual display, prefix, wineserver) and
 # prints one table: tap latency against its floor, start-up and peak working set against a
-# minimal one-window program, then the executable's size and the DLLs it imports.
+# minimal one-window program, then the executable's size, the DLLs it imports and those it
+# loads itself from the system folder.
 #
 #   scripts/probe.sh [--one-processor] [--quick] [--starts N] [--taps N]
 #
@@ -127,6 +128,12 @@ while read -r dll; do
         foreign=1
     fi
 done < <(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
+# The DLLs the program loads itself, by name, from the system folder rather than importing
+# them (an import is looked for in the program's folder first): the names in its text that are
+# not imports.
+loaded=$(x86_64-w64-mingw32-strings -n 5 "$exe" | grep -ixE '[a-z0-9_]+\.dll' | sort -fu |
+    grep -vixF -f <(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p') |
+    paste -sd, - | sed 's/,/, /g')
 limit=$((3 * 1024 * 1024 / 2))
 
 echo "$table"
@@ -138,6 +145,7 @@ printf '%-30s %-16s %-22s %-16s %s\n' "  stripped (-s)" \
     "$stripped_size bytes" ""
 printf '%-30s %s\n' "imported DLLs (${#imports[@]})" "$(IFS=,; echo "${imports[*]}" | sed 's/,/, /g')"
 printf '%-30s %s\n' "" "system DLLs only: $([[ $foreign -eq 0 ]] && echo met || echo MISSED)"
+printf '%-30s %s\n' "loaded from the system folder" "${loaded:-none}"
 echo
 if [[ ${#pin[@]} -gt 0 ]]; then
     echo "Wine state and probe on processor $cpu only (--one-processor)"

@@ -4,6 +4,7 @@
 // library ends it.
 #include "app/main_sequence.h"
 #include "app/startup_win32.h"
+#include "common/system_library_win32.h"
 #include "host/version_check.h"
 #include "host/version_info_win32.h"
 #include "keypad/tastiera_form_win32.h"
@@ -62,5 +63,8 @@ int RunPulsello() {
 } // namespace pulsello
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Before anything that could load a DLL: every later search, the system DLLs' own
+    // included, then skips the program's folder, which is Ombrivela's.
+    pulsello::RestrictDllSearchToSystemFolder();
     return pulsello::RunPulsello();
 }

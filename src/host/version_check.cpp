@@ -27,6 +27,13 @@ std::string CopyValue(const char* value, std::span<const char> block) {
 
 } // namespace
 
+std::string HostExecutablePath(std::string_view ownExecutablePath) {
+    const std::size_t separator = ownExecutablePath.find_last_of("\\/");
+    if (separator == std::string_view::npos)
+        return {};
+    return std::string(ownExecutablePath.substr(0, separator + 1)) + texts::kHostExecutable;
+}
+
 std::string GetFileVersionText(VersionInfoSource& source, const std::string& fileName) {
     const std::string name = fileName.empty() ? source.OwnExecutablePath() : fileName;
 
@@ -56,7 +63,11 @@ std::int32_t GetBuildNumber(VersionInfoSource& source, const std::string& fileNa
 }
 
 bool CheckHostVersion(VersionInfoSource& source, ErrorDialog& dialog) {
-    const std::int32_t build = GetBuildNumber(source, texts::kHostExecutable);
+    // By full path: given a bare name, the version service looks through the system folders
+    // and the search path too, and would judge whatever host it finds there. An own path
+    // without a folder leaves no host to judge.
+    const std::string host = HostExecutablePath(source.OwnExecutablePath());
+    const std::int32_t build = host.empty() ? 0 : GetBuildNumber(source, host);
     // Zero first: every way of not reading a build means the keypad sits in the wrong place.
     if (build == 0) {
         dialog.Show(texts::kNotInHostFolder);

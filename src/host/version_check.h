@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pulsello {
 
@@ -29,8 +30,13 @@ std::string GetFileVersionText(VersionInfoSource& source, const std::string& fil
 // there is none or it does not convert.
 std::int32_t GetBuildNumber(VersionInfoSource& source, const std::string& fileName);
 
-// Reads the build of "ombrivela.exe" in the current folder. Build 0 shows kNotInHostFolder,
-// a build below 444 shows kHostTooOld, each through `dialog` and followed by false; else true.
+// The full path of "ombrivela.exe" in the folder of the program's own executable; empty when
+// that path has no folder.
+std::string HostExecutablePath(std::string_view ownExecutablePath);
+
+// Reads the build of "ombrivela.exe" in the program's own folder, by full path and nowhere
+// else. Build 0 shows kNotInHostFolder, a build below 444 shows kHostTooOld, each through
+// `dialog` and followed by false; else true.
 bool CheckHostVersion(VersionInfoSource& source, ErrorDialog& dialog);
 
 } // namespace pulsello

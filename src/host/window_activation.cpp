@@ -15,6 +15,18 @@ unsigned char FoldAscii(unsigned char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 0x20) : c;
 }
 
+// The window that keeps `window` disabled: the enabled window of its application that was
+// active last, looked up from the top of the owner chain as the system does for a click on
+// the application's taskbar button. The top itself is no such window: a hidden application
+// window that owns the others takes no keys. kNoWindow when there is none.
+WindowHandle DisablingWindow(WindowSystem& windows, WindowHandle window) {
+    const WindowHandle root = windows.RootOwner(window);
+    const WindowHandle popup = windows.LastActivePopup(root);
+    if (popup == kNoWindow || popup == window || popup == root || !windows.IsEnabled(popup))
+        return kNoWindow;
+    return popup;
+}
+
 } // namespace
 
 int MatchTitlePrefix(WindowSystem& windows, WindowHandle window, const char* title) {
@@ -47,11 +59,20 @@ bool ActivateWindowByTitle(WindowSystem& windows, const char* title) {
             return false;
 
         const WindowHandle window = FoundWindow;
+        // Looked up before the requests below: making the disabled window the foreground
+        // window also makes it the last active one of its owner chain, which hides the modal
+        // window from the lookup.
+        const WindowHandle modal =
+            windows.IsEnabled(window) ? kNoWindow : DisablingWindow(windows, window);
         // The window's own handle as lParam, as the hot-key activation path passes it.
         const auto self = static_cast<std::intptr_t>(window);
         windows.SendSysCommand(window, kScHotKey, self);
         windows.SendSysCommand(window, kScRestore, self);
         windows.SetForeground(window);
+        // A disabled window drops every key typed into it; the modal window that disables it
+        // takes them, and must not stay behind its owner.
+        if (modal != kNoWindow)
+            windows.SetForeground(modal);
         return true;
     } catch (const Error&) {
         return false;

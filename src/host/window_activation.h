@@ -16,7 +16,9 @@ inline constexpr int kWindowTitleMaxCount = 260;
 
 // Finds the top-level window whose whole title matches `title` or, failing that, the first
 // in enumeration order whose title begins with it (ASCII letters compared without regard to
-// case), then sends it SC_HOTKEY and SC_RESTORE and makes it the foreground window.
+// case), then sends it SC_HOTKEY and SC_RESTORE and makes it the foreground window. When that
+// window is disabled, the enabled window of its application that was active last (its modal
+// window) is then made the foreground window, so that it receives the keys.
 // `title` is zero-terminated and must not be null. Returns false when no window matched or a
 // pulsello::Error was raised on the way; any other exception passes through. True does not
 // mean the platform granted the foreground change.

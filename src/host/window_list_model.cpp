@@ -6,15 +6,25 @@
 
 namespace pulsello {
 
-WindowHandle WindowListModel::AddWindow(std::string title) {
+WindowHandle WindowListModel::AddWindow(std::string title, WindowHandle owner) {
     const WindowHandle handle = nextHandle_;
     nextHandle_ += 0x10;
-    windows_.push_back({handle, std::move(title)});
+    windows_.push_back({handle, std::move(title), owner});
     return handle;
 }
 
 void WindowListModel::RemoveWindow(WindowHandle window) {
     std::erase_if(windows_, [window](const Window& w) { return w.handle == window; });
+}
+
+void WindowListModel::SetEnabled(WindowHandle window, bool enabled) {
+    if (Window* w = Lookup(window))
+        w->enabled = enabled;
+}
+
+void WindowListModel::Activate(WindowHandle window) {
+    for (Window* w = Lookup(window); w != nullptr; w = Lookup(w->owner))
+        w->lastActive = window;
 }
 
 void WindowListModel::ClearRecord() {
@@ -28,6 +38,10 @@ const WindowListModel::Window* WindowListModel::Lookup(WindowHandle window) cons
     auto it = std::find_if(windows_.begin(), windows_.end(),
                            [window](const Window& w) { return w.handle == window; });
     return it == windows_.end() ? nullptr : &*it;
+}
+
+WindowListModel::Window* WindowListModel::Lookup(WindowHandle window) {
+    return const_cast<Window*>(std::as_const(*this).Lookup(window));
 }
 
 WindowHandle WindowListModel::FindWindowByTitle(const char* title) {
@@ -70,6 +84,28 @@ void WindowListModel::SendSysCommand(WindowHandle window, unsigned command, std:
 
 void WindowListModel::SetForeground(WindowHandle window) {
     requests_.push_back({Request::Kind::SetForeground, window});
+    Activate(window);
+}
+
+bool WindowListModel::IsEnabled(WindowHandle window) {
+    const Window* w = Lookup(window);
+    return w != nullptr && w->enabled;
+}
+
+WindowHandle WindowListModel::RootOwner(WindowHandle window) {
+    const Window* w = Lookup(window);
+    if (w == nullptr)
+        return kNoWindow;
+    while (const Window* owner = Lookup(w->owner))
+        w = owner;
+    return w->handle;
+}
+
+WindowHandle WindowListModel::LastActivePopup(WindowHandle owner) {
+    const Window* w = Lookup(owner);
+    if (w == nullptr)
+        return kNoWindow;
+    return Lookup(w->lastActive) != nullptr ? w->lastActive : owner;
 }
 
 } // namespace pulsello

@@ -38,6 +38,18 @@ public:
     virtual void SendSysCommand(WindowHandle window, unsigned command, std::intptr_t lParam) = 0;
 
     virtual void SetForeground(WindowHandle window) = 0;
+
+    // IsWindowEnabled: false while the window takes no input, as when a modal window of its
+    // application is up.
+    virtual bool IsEnabled(WindowHandle window) = 0;
+
+    // The top of the window's owner chain (GetAncestor with GA_ROOTOWNER, then the owners
+    // above it), the window itself when nothing owns it.
+    virtual WindowHandle RootOwner(WindowHandle window) = 0;
+
+    // GetLastActivePopup: the window owned by `owner` that was active last, or `owner`
+    // itself when that was `owner` or it owns none.
+    virtual WindowHandle LastActivePopup(WindowHandle owner) = 0;
 };
 
 } // namespace pulsello

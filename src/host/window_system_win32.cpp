@@ -63,4 +63,22 @@ void Win32WindowSystem::SetForeground(WindowHandle window) {
     SetForegroundWindow(ToHwnd(window));
 }
 
+bool Win32WindowSystem::IsEnabled(WindowHandle window) {
+    return IsWindowEnabled(ToHwnd(window)) != FALSE;
+}
+
+WindowHandle Win32WindowSystem::RootOwner(WindowHandle window) {
+    HWND root = GetAncestor(ToHwnd(window), GA_ROOTOWNER);
+    // GA_ROOTOWNER climbs through GetParent, which names the owner of a WS_POPUP window only:
+    // an overlapped main window owned by a hidden application window (as in VCL programs)
+    // would end the climb at itself, short of the window its modal windows are owned by.
+    while (HWND owner = GetWindow(root, GW_OWNER))
+        root = owner;
+    return FromHwnd(root);
+}
+
+WindowHandle Win32WindowSystem::LastActivePopup(WindowHandle owner) {
+    return FromHwnd(GetLastActivePopup(ToHwnd(owner)));
+}
+
 } // namespace pulsello

@@ -1,5 +1,6 @@
 #include "keypad/position_file.h"
 
+#include "common/error.h"
 #include "common/texts.h"
 
 #include <charconv>
@@ -25,9 +26,11 @@ std::string PositionFilePath(std::string_view executablePath) {
 
 void WritePositionFile(ProfileService& profiles, const std::string& path, std::int32_t left,
                        std::int32_t top) {
-    if (path.find_first_of("\\/") == std::string::npos) {
-        return;
-    }
+    // The profile service would put a file without a folder in the Windows folder, where
+    // the write either fails or lands where nobody looks: either way the position is lost,
+    // and the operator must hear of it as of any other failed write.
+    if (path.find_first_of("\\/") == std::string::npos)
+        throw Error(texts::kUnableToWriteTo + path);
     const std::unique_ptr<ProfileWriter> file = profiles.Open(path);
     file->WriteString(texts::kPositionSection, texts::kPositionLeftKey, FormatInteger(left));
     file->WriteString(texts::kPositionSection, texts::kPositionTopKey, FormatInteger(top));

@@ -37,8 +37,7 @@ std::string PositionFilePath(std::string_view executablePath);
 
 // Writes "Width" (the left edge) and then "Top" to the given file and releases it. A failed
 // write propagates and leaves the later key unwritten; the caller abandons the close.
-// A path without a folder is not written at all: the profile service would put such a file
-// in the Windows folder, and the file is never read back, so skipping it loses nothing.
+// A path without a folder fails like any other write, before the file is opened.
 void WritePositionFile(ProfileService& profiles, const std::string& path, std::int32_t left,
                        std::int32_t top);
 

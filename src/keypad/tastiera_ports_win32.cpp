@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/error.h"
+#include "common/system_library_win32.h"
 #include "common/texts.h"
 #include "host/window_activation.h"
 #include "keys/send_keys.h"
@@ -51,11 +52,13 @@ private:
 using PlaySoundFunction = BOOL(WINAPI*)(LPCSTR, HMODULE, DWORD);
 
 // winmm and the sound libraries it brings are loaded on the first click rather than at every
-// start, and stay loaded: the next click needs them again. Without them the tap goes on
-// silently, as it does when a sound cannot be played.
+// start, from the system folder only, and stay loaded for the rest of the run: the next click
+// needs them again, and an asynchronous click may still be playing on winmm's own thread when
+// the process ends. Without them the tap goes on silently, as it does when a sound cannot be
+// played.
 PlaySoundFunction PlaySoundEntry() {
     static const PlaySoundFunction entry = [] {
-        HMODULE winmm = LoadLibraryA("winmm.dll");
+        HMODULE winmm = LoadSystemLibrary("winmm.dll").Release();
         return winmm != nullptr ? reinterpret_cast<PlaySoundFunction>(
                                       reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundA")))
                                 : nullptr;

@@ -1,10 +1,9 @@
 #include "ui/ole_access_win32.h"
 
+#include "common/system_library_win32.h"
+
 namespace pulsello {
 namespace {
-
-// LOAD_LIBRARY_SEARCH_SYSTEM32 (Windows 8, and Windows 7 with KB2533623).
-constexpr DWORD kSearchSystem32 = 0x00000800;
 
 template <typename Function> bool Find(HMODULE module, const char* name, Function& entry) {
     entry = module != nullptr
@@ -14,9 +13,11 @@ template <typename Function> bool Find(HMODULE module, const char* name, Functio
 }
 
 bool Load(OleAccess& ole) {
-    HMODULE oleacc = LoadLibraryExA("oleacc.dll", nullptr, kSearchSystem32);
-    HMODULE oleaut32 = LoadLibraryExA("oleaut32.dll", nullptr, kSearchSystem32);
-    HMODULE ole32 = LoadLibraryExA("ole32.dll", nullptr, kSearchSystem32);
+    // Loaded from the system folder only, and kept for the rest of the run: the objects handed
+    // to clients live in their code.
+    HMODULE oleacc = LoadSystemLibrary("oleacc.dll").Release();
+    HMODULE oleaut32 = LoadSystemLibrary("oleaut32.dll").Release();
+    HMODULE ole32 = LoadSystemLibrary("ole32.dll").Release();
     // Every lookup runs, so each entry is either found or null.
     bool found = Find(oleacc, "LresultFromObject", ole.lresultFromObject);
     found &= Find(oleacc, "ObjectFromLresult", ole.objectFromLresult);

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "common/system_library_win32.h"
+
 #include <vector>
 
 namespace pulsello {
@@ -19,10 +21,11 @@ TOOLINFOA ToolFor(HWND tool) {
 
 // The tooltip class lives in the common controls (version 6 through the executable's
 // manifest), loaded with the first tooltip rather than imported: only the hints need them.
+// From the system folder only, and kept for the run: the class stays registered.
 void LoadCommonControls() {
     static const bool loaded = [] {
         using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        HMODULE module = LoadLibraryA("comctl32.dll");
+        HMODULE module = LoadRedirectedSystemLibrary("comctl32.dll").Release();
         const auto init = module != nullptr
                               ? reinterpret_cast<InitFunction>(reinterpret_cast<void*>(
                                     GetProcAddress(module, "InitCommonControlsEx")))

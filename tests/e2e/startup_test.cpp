@@ -204,6 +204,20 @@ TEST_F(StartupTest, TheHostIsLookedForBesideTheProgramWhateverTheWorkingFolder) 
     }
 }
 
+TEST_F(StartupTest, AHostFoundOnlyOnTheSearchPathIsNotJudged) {
+    PULSELLO_E2E_REQUIRE_BINARIES(kPulselloExe, kHostGood);
+    InstallFolder install("");
+    InstallFolder onSearchPath(kHostGood, false);
+    ASSERT_FALSE(install.HasHost());
+    ASSERT_TRUE(onSearchPath.HasHost());
+
+    // WINEPATH puts the folder on the program's PATH, where the version service looks for a
+    // bare file name after the program's own folder.
+    PulselloCopy copy = StartPulsello(Probe(), install.PulselloExe(),
+                                      {.env = {{"WINEPATH", ToWindowsPath(onSearchPath.Dir())}}});
+    ExpectHostJudgement(copy, texts::kNotInHostFolder);
+}
+
 struct HostCase {
     const char* name;
     const char* variant; // "" for no ombrivela.exe at all

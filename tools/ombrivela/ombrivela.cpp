@@ -12,6 +12,7 @@
 
 #include "common/handles_win32.h"
 #include "key_log_clock.h"
+#include "modal_prompt.h"
 
 namespace {
 
@@ -40,11 +41,16 @@ struct Options {
     bool printOnExit = false;
     int x = 120;
     int y = 120;
+    bool prompt = false;                   // open the modal prompt at start
+    bool promptOwnedByApplication = false; // a hidden application window owns main and prompt
 };
 
 Options gOptions;
 HWND gLastFocus = nullptr;
 std::string gReport; // the current report text, kept for --stdout at exit
+HWND gMainWindow = nullptr;
+HWND gApplicationWindow = nullptr; // with --prompt-owner application
+ombrivela::ModalPrompt gPrompt;
 
 using pulsello::UniqueFileHandle;
 using pulsello::UniqueFont;
@@ -92,6 +98,7 @@ std::string BuildReport() {
         report += To1252(WindowText(field.edit));
         report += '\n';
     }
+    report += gPrompt.ReportLines();
     return report;
 }
 
@@ -153,14 +160,15 @@ void LogKeyMessage(const MSG& message) {
         return;
     const char* name = KeyMessageName(message.message);
     const Field* field = FieldOf(message.hwnd);
-    if (name == nullptr || field == nullptr)
+    const char* key = field != nullptr ? field->key : gPrompt.KeyLogName(message.hwnd);
+    if (name == nullptr || key == nullptr)
         return;
     char line[160];
     const int length = std::snprintf(
         line, sizeof line, "%llu %s 0x%04llX 0x%08llX %s\n",
         static_cast<unsigned long long>(KeyLogMicroseconds()), name,
         static_cast<unsigned long long>(message.wParam),
-        static_cast<unsigned long long>(static_cast<std::uint32_t>(message.lParam)), field->key);
+        static_cast<unsigned long long>(static_cast<std::uint32_t>(message.lParam)), key);
     if (length > 0)
         WriteAll(gKeylog.Get(), std::string(line, static_cast<std::size_t>(length)));
 }
@@ -259,7 +267,15 @@ void WriteStd(DWORD which, const std::string& bytes) {
 }
 
 constexpr char kUsage[] =
-    "usage: ombrivela [--title TEXT] [--report FILE] [--keylog FILE] [--stdout] [--pos X,Y]\n";
+    "usage: ombrivela [--title TEXT] [--report FILE] [--keylog FILE] [--stdout] [--pos X,Y]\n"
+    "                 [--prompt] [--prompt-owner main|application]\n";
+
+// The prompt is owned as the host's other windows are: by the main window, or by the hidden
+// application window that owns the main window too.
+void OpenPrompt() {
+    gPrompt.Open(gApplicationWindow != nullptr ? gApplicationWindow : gMainWindow, gMainWindow,
+                 WriteReport);
+}
 
 bool ParseOptions(Options& options) {
     int count = 0;
@@ -280,6 +296,12 @@ bool ParseOptions(Options& options) {
             options.printOnExit = true;
         } else if (arg == L"--pos" && hasValue) {
             ok = std::swscanf(args[++i], L"%d,%d", &options.x, &options.y) == 2;
+        } else if (arg == L"--prompt") {
+            options.prompt = true;
+        } else if (arg == L"--prompt-owner" && hasValue) {
+            const std::wstring owner = args[++i];
+            options.promptOwnedByApplication = owner == L"application";
+            ok = owner == L"application" || owner == L"main";
         } else {
             ok = false;
         }
@@ -314,25 +336,47 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
 
+    if (gOptions.promptOwnedByApplication) {
+        WNDCLASSEXW applicationClass{};
+        applicationClass.cbSize = sizeof applicationClass;
+        applicationClass.lpfnWndProc = DefWindowProcW;
+        applicationClass.hInstance = instance;
+        applicationClass.lpszClassName = L"OmbrivelaApplicationWindow";
+        RegisterClassExW(&applicationClass);
+        // Never shown, and untitled so that no title search takes it for the host's window.
+        gApplicationWindow = CreateWindowExW(0, applicationClass.lpszClassName, L"", WS_POPUP, 0, 0,
+                                             0, 0, nullptr, nullptr, instance, nullptr);
+    }
+
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
-    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, gOptions.title.c_str(), style,
-                                  gOptions.x, gOptions.y, frame.right - frame.left,
-                                  frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    HWND window =
+        CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, gOptions.title.c_str(), style,
+                        gOptions.x, gOptions.y, frame.right - frame.left, frame.bottom - frame.top,
+                        gApplicationWindow, nullptr, instance, nullptr);
     if (window == nullptr)
         return 1;
+    gMainWindow = window;
     ShowWindow(window, showCommand == SW_HIDE ? SW_SHOWNORMAL : showCommand);
     UpdateWindow(window);
     SetForegroundWindow(window);
     SetFocus(gFields[0].edit);
+    if (gOptions.prompt)
+        OpenPrompt();
     // The first report tells a waiting test that the window is up.
     WriteReport();
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         LogKeyMessage(message);
-        if (!IsDialogMessageW(window, &message)) {
+        if (message.message == WM_KEYDOWN && message.wParam == VK_F2 && !gPrompt.Window()) {
+            OpenPrompt();
+            continue;
+        }
+        // The prompt's Tab, Enter and Esc are the prompt's own while it is up.
+        HWND dialog = gPrompt.Window() != nullptr ? gPrompt.Window() : window;
+        if (!IsDialogMessageW(dialog, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,6 +98,104 @@ TEST(ActivateWindowByTitle, FindsActivatesAndStopsAsTheTableSays) {
             EXPECT_EQ(model.Requests(), ActivationRequests(expected));
         else
             EXPECT_TRUE(model.Requests().empty());
+    }
+}
+
+// A host's windows as a test lays them out: the main window the title finds, and the window
+// that the activation must bring forward after it, if any.
+struct HostWindows {
+    WindowHandle main;
+    WindowHandle expectedModal;
+};
+
+struct ModalCase {
+    const char* name;
+    std::function<HostWindows(WindowListModel&)> build;
+};
+
+// Opening a modal window disables its owner chain's main window and activates the modal one,
+// as a host's modal loop does.
+WindowHandle OpenModal(WindowListModel& model, const std::string& title, WindowHandle owner,
+                       WindowHandle disabled) {
+    const WindowHandle modal = model.AddWindow(title, owner);
+    model.SetEnabled(disabled, false);
+    model.Activate(modal);
+    return modal;
+}
+
+const ModalCase kModalCases[] = {
+    {"modal owned by the main window",
+     [](WindowListModel& m) {
+         const WindowHandle main = m.AddWindow("Ombrivela");
+         m.Activate(main);
+         return HostWindows{main, OpenModal(m, "Quantit\xE0", main, main)};
+     }},
+    {"modal owned by a hidden application window that owns the main window too",
+     [](WindowListModel& m) {
+         const WindowHandle application = m.AddWindow("");
+         const WindowHandle main = m.AddWindow("Ombrivela", application);
+         m.Activate(main);
+         return HostWindows{main, OpenModal(m, "Quantit\xE0", application, main)};
+     }},
+    {"a modal window over a modal window: the top one",
+     [](WindowListModel& m) {
+         const WindowHandle main = m.AddWindow("Ombrivela");
+         const WindowHandle first = OpenModal(m, "Apri", main, main);
+         return HostWindows{main, OpenModal(m, "Conferma", first, first)};
+     }},
+    {"the modal window closed and its owner enabled again",
+     [](WindowListModel& m) {
+         const WindowHandle main = m.AddWindow("Ombrivela");
+         const WindowHandle modal = OpenModal(m, "Quantit\xE0", main, main);
+         m.RemoveWindow(modal);
+         m.SetEnabled(main, true);
+         return HostWindows{main, kNoWindow};
+     }},
+    {"an enabled main window beside its own tool window that was active last",
+     [](WindowListModel& m) {
+         const WindowHandle main = m.AddWindow("Ombrivela");
+         m.Activate(m.AddWindow("Strumenti", main));
+         return HostWindows{main, kNoWindow};
+     }},
+    {"a disabled main window with nothing enabled above it",
+     [](WindowListModel& m) {
+         const WindowHandle main = m.AddWindow("Ombrivela");
+         m.Activate(main);
+         m.SetEnabled(main, false);
+         return HostWindows{main, kNoWindow};
+     }},
+    {"a disabled main window whose last active popup is disabled too",
+     [](WindowListModel& m) {
+         const WindowHandle application = m.AddWindow("");
+         const WindowHandle main = m.AddWindow("Ombrivela", application);
+         m.SetEnabled(OpenModal(m, "Apri", application, main), false);
+         return HostWindows{main, kNoWindow};
+     }},
+    {"a disabled main window under a hidden application window that was active last",
+     [](WindowListModel& m) {
+         const WindowHandle application = m.AddWindow("");
+         const WindowHandle main = m.AddWindow("Ombrivela", application);
+         m.SetEnabled(main, false);
+         m.Activate(application);
+         return HostWindows{main, kNoWindow};
+     }},
+};
+
+TEST(ActivateWindowByTitle, ADisabledHostWindowHandsTheForegroundOnToItsModalWindow) {
+    for (const ModalCase& c : kModalCases) {
+        SCOPED_TRACE(c.name);
+        WindowListModel model;
+        const HostWindows host = c.build(model);
+        model.ClearRecord();
+
+        ASSERT_TRUE(ActivateWindowByTitle(model, "Ombrivela"));
+
+        // The designed activation first, untouched; then the modal window, if any.
+        std::vector<Request> expected = ActivationRequests(host.main);
+        if (host.expectedModal != kNoWindow)
+            expected.push_back({Request::Kind::SetForeground, host.expectedModal});
+        EXPECT_EQ(model.Requests(), expected);
+        EXPECT_EQ(FoundWindow, host.main);
     }
 }
 

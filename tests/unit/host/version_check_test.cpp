@@ -15,6 +15,8 @@ namespace {
 const std::string kFirstMessage = "Pulsello deve essere installato nella cartella di Ombrivela";
 const std::string kSecondMessage = "Per poter usare Pulsello devi aggiornare Ombrivela";
 const std::string kFileVersionPath = "StringFileInfo\\041004E4\\FileVersion";
+// Beside the model's own executable, C:\Pulsello\Pulsello.exe.
+const std::string kHostPath = "C:\\Pulsello\\ombrivela.exe";
 
 enum class Verdict { Accepted, NotInHostFolder, TooOld };
 
@@ -69,10 +71,10 @@ TEST(HostVersion, JudgesTheBuildFromTheItalianFileVersion) {
     for (const Case& c : kCases) {
         SCOPED_TRACE("FileVersion \"" + c.fileVersion + "\"");
         VersionInfoModel model;
-        model.AddFile("ombrivela.exe", {{kFileVersionPath, c.fileVersion},
-                                        {VersionInfoModel::ItalianPath("ProductVersion"), "9.9"}});
-        EXPECT_EQ(GetFileVersionText(model, "ombrivela.exe"), c.text);
-        EXPECT_EQ(GetBuildNumber(model, "ombrivela.exe"), c.build);
+        model.AddFile(kHostPath, {{kFileVersionPath, c.fileVersion},
+                                  {VersionInfoModel::ItalianPath("ProductVersion"), "9.9"}});
+        EXPECT_EQ(GetFileVersionText(model, kHostPath), c.text);
+        EXPECT_EQ(GetBuildNumber(model, kHostPath), c.build);
 
         RecordingErrorDialog dialog;
         const bool accepted = CheckHostVersion(model, dialog);
@@ -100,8 +102,8 @@ TEST(HostVersion, EveryWayOfNotFindingTheValueGivesTheFirstMessage) {
         SCOPED_TRACE(s.name);
         VersionInfoModel model;
         if (s.table)
-            model.AddFile("ombrivela.exe", *s.table);
-        EXPECT_EQ(GetFileVersionText(model, "ombrivela.exe"), "");
+            model.AddFile(kHostPath, *s.table);
+        EXPECT_EQ(GetFileVersionText(model, kHostPath), "");
         RecordingErrorDialog dialog;
         EXPECT_FALSE(CheckHostVersion(model, dialog));
         EXPECT_EQ(dialog.shown, std::vector<std::string>{kFirstMessage});
@@ -110,15 +112,63 @@ TEST(HostVersion, EveryWayOfNotFindingTheValueGivesTheFirstMessage) {
 
 TEST(HostVersion, DrivesThePlatformAsTheResourceFormatNeeds) {
     VersionInfoModel model;
-    model.AddFile("ombrivela.exe", {{kFileVersionPath, "2.1.0.450"}});
+    model.AddFile(kHostPath, {{kFileVersionPath, "2.1.0.450"}});
     RecordingErrorDialog dialog;
     ASSERT_TRUE(CheckHostVersion(model, dialog));
 
-    // The bare name, resolved by the platform against the current folder.
-    EXPECT_EQ(model.sizeQueries, std::vector<std::string>{"ombrivela.exe"});
+    EXPECT_EQ(model.sizeQueries, std::vector<std::string>{kHostPath});
     EXPECT_EQ(model.valueQueries, std::vector<std::string>{kFileVersionPath});
     EXPECT_TRUE(model.blockWasZeroFilled);
-    EXPECT_EQ(model.lastBlockSize, model.GetVersionInfoSize("ombrivela.exe"));
+    EXPECT_EQ(model.lastBlockSize, model.GetVersionInfoSize(kHostPath.c_str()));
+}
+
+TEST(HostVersion, OnlyTheHostInTheProgramsOwnFolderIsJudged) {
+    struct Case {
+        const char* name;
+        std::string ownPath;
+        std::vector<std::string> hosts; // files holding a good build
+        std::vector<std::string> expectedQueries;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"beside the program",
+         "C:\\Programmi\\Ombrivela\\Pulsello.exe",
+         {"C:\\Programmi\\Ombrivela\\ombrivela.exe"},
+         {"C:\\Programmi\\Ombrivela\\ombrivela.exe"},
+         true},
+        // What the version service would find for a bare name on the search path, or in the
+        // current folder, does not count.
+        {"only where a bare name would be found",
+         "C:\\Programmi\\Pulsello\\Pulsello.exe",
+         {"ombrivela.exe", "C:\\Windows\\ombrivela.exe"},
+         {"C:\\Programmi\\Pulsello\\ombrivela.exe"},
+         false},
+        {"a folder written with slashes",
+         "//server/share/Pulsello.exe",
+         {"//server/share/ombrivela.exe"},
+         {"//server/share/ombrivela.exe"},
+         true},
+        // With no folder to look in, nothing is asked for at all.
+        {"own path unknown", "", {"ombrivela.exe"}, {}, false},
+        {"own path relative to a drive",
+         "C:Pulsello.exe",
+         {"C:ombrivela.exe", "ombrivela.exe"},
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VersionInfoModel model;
+        model.ownExecutablePath = c.ownPath;
+        for (const std::string& host : c.hosts)
+            model.AddFile(host, {{kFileVersionPath, "2.1.0.450"}});
+        RecordingErrorDialog dialog;
+        EXPECT_EQ(CheckHostVersion(model, dialog), c.accepted);
+        EXPECT_EQ(model.sizeQueries, c.expectedQueries);
+        const std::vector<std::string> expectedShown =
+            c.accepted ? std::vector<std::string>{} : std::vector<std::string>{kFirstMessage};
+        EXPECT_EQ(dialog.shown, expectedShown);
+    }
 }
 
 TEST(HostVersion, EmptyFileNameReadsTheProgramsOwnExecutable) {

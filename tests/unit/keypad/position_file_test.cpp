@@ -82,12 +82,18 @@ TEST(WritePositionFileTest, AFailedWriteStopsBeforeTopAndStillReleases) {
     EXPECT_EQ(profiles.log, (Log{"open C:\\Ombrivela\\Pulsello.ini", "release"}));
 }
 
-TEST(WritePositionFileTest, APathWithoutAFolderIsNotWritten) {
-    // The profile service would put such a file in the Windows folder.
-    for (const char* path : {".ini", "Pulsello.ini", "C:Pulsello.ini"}) {
+TEST(WritePositionFileTest, APathWithoutAFolderFailsLikeAnyOtherWrite) {
+    // The profile service would put such a file in the Windows folder: the close must report
+    // it rather than end as if the position had been kept.
+    for (const std::string path : {".ini", "Pulsello.ini", "C:Pulsello.ini"}) {
         SCOPED_TRACE(path);
         RecordingProfiles profiles;
-        WritePositionFile(profiles, path, 1870, 55);
+        try {
+            WritePositionFile(profiles, path, 1870, 55);
+            ADD_FAILURE() << "a path without a folder was taken as written";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.what(), "Unable to write to " + path);
+        }
         EXPECT_TRUE(profiles.log.empty());
     }
 }

@@ -44,15 +44,29 @@ TEST(HostVersionOnWindows, EachStandInHostGetsItsBuildAndMessage) {
             ASSERT_TRUE(CopyFileA((buildFolder + c.variant).c_str(),
                                   (folder.Path() + "ombrivela.exe").c_str(), FALSE));
         }
-        test::CurrentFolder current(folder.Path());
+        const std::string host = folder.Path() + "ombrivela.exe";
 
-        Win32VersionInfoSource source;
-        EXPECT_EQ(GetFileVersionText(source, "ombrivela.exe"), c.text);
-        EXPECT_EQ(GetBuildNumber(source, "ombrivela.exe"), c.build);
+        test::VersionSourceInFolder source(folder.Path());
+        EXPECT_EQ(GetFileVersionText(source, host), c.text);
+        EXPECT_EQ(GetBuildNumber(source, host), c.build);
         RecordingErrorDialog dialog;
         EXPECT_EQ(CheckHostVersion(source, dialog), c.messages.empty());
         EXPECT_EQ(dialog.shown, c.messages);
     }
+}
+
+TEST(HostVersionOnWindows, AGoodHostOnlyInTheCurrentFolderIsNotJudged) {
+    test::TempFolder own;
+    test::TempFolder elsewhere;
+    ASSERT_TRUE(CopyFileA((test::HostVariantFolder() + "ombrivela_good.exe").c_str(),
+                          (elsewhere.Path() + "ombrivela.exe").c_str(), FALSE));
+    // Where the version calls find a bare file name.
+    test::CurrentFolder current(elsewhere.Path());
+
+    test::VersionSourceInFolder source(own.Path());
+    RecordingErrorDialog dialog;
+    EXPECT_FALSE(CheckHostVersion(source, dialog));
+    EXPECT_EQ(dialog.shown, std::vector<std::string>{kFirstMessage});
 }
 
 TEST(HostVersionOnWindows, EmptyFileNameReadsThisProgramsOwnExecutable) {

@@ -123,8 +123,7 @@ TEST(MessageDialogs, ShowWhatTheUserMustSee) {
          L"Ombrivela non \u00E8 in esecuzione", false},
         {"host check on the real platform",
          [&] {
-             test::CurrentFolder current(folder.Path());
-             Win32VersionInfoSource source;
+             test::VersionSourceInFolder source(folder.Path());
              FrameworkErrorDialog dialog;
              hostAccepted = CheckHostVersion(source, dialog);
          },

@@ -1,11 +1,14 @@
 // Small helpers shared by the Windows tests of the host link.
 #pragma once
 
+#include "host/version_info_win32.h"
+
 #include <windows.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace pulsello::test {
 
@@ -13,6 +16,17 @@ namespace pulsello::test {
 // messages run in between. Returns the last result.
 bool WaitFor(const std::function<bool()>& condition,
              std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// The real version calls, with the program's own executable taken to lie in `folder` (with a
+// trailing backslash), where the host check looks for the host.
+class VersionSourceInFolder final : public Win32VersionInfoSource {
+public:
+    explicit VersionSourceInFolder(std::string folder) : folder_(std::move(folder)) {}
+    std::string OwnExecutablePath() override { return folder_ + "Pulsello.exe"; }
+
+private:
+    std::string folder_;
+};
 
 // Folder of this test executable, with a trailing backslash.
 std::string OwnFolder();

@@ -53,9 +53,10 @@ protected:
         gReceived.clear();
     }
 
-    HWND Create(const std::string& title) {
+    // An owner is destroyed before the windows it owns, which go with it.
+    HWND Create(const std::string& title, HWND owner = nullptr) {
         windows_.emplace_back(CreateWindowExA(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0,
-                                              0, 200, 100, nullptr, nullptr,
+                                              0, 200, 100, owner, nullptr,
                                               GetModuleHandleA(nullptr), nullptr));
         return windows_.back().Get();
     }
@@ -135,6 +136,42 @@ TEST_F(ProbeWindows, ClosedWindowIsNotFoundAgain) {
     Destroy(host);
     EXPECT_FALSE(ActivateWindowByTitle(system_, base_.c_str()));
     EXPECT_EQ(FoundWindow, kNoWindow);
+}
+
+TEST_F(ProbeWindows, ADisabledHostHandsTheForegroundToItsModalWindow) {
+    struct Case {
+        const char* name;
+        bool applicationWindow; // a hidden window owns both the main and the modal window
+    };
+    const Case cases[] = {{"owned by the main window", false},
+                          {"owned by a hidden application window", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND application = c.applicationWindow ? Create("") : nullptr;
+        HWND main = Create(base_, application);
+        HWND modal = Create(base_ + " modale", application ? application : main);
+        SetActiveWindow(main);
+        // As a modal loop opens: the owner disabled, the modal window active.
+        EnableWindow(main, FALSE);
+        SetActiveWindow(modal);
+        const WindowHandle root = reinterpret_cast<WindowHandle>(application ? application : main);
+        EXPECT_FALSE(system_.IsEnabled(reinterpret_cast<WindowHandle>(main)));
+        EXPECT_EQ(system_.RootOwner(reinterpret_cast<WindowHandle>(main)), root);
+        EXPECT_EQ(system_.LastActivePopup(root), reinterpret_cast<WindowHandle>(modal));
+
+        ASSERT_TRUE(ActivateWindowByTitle(system_, base_.c_str()));
+        EXPECT_EQ(gReceived[main], ActivationOf(main));
+        EXPECT_EQ(GetActiveWindow(), modal);
+
+        // Closed, and the main window enabled again: the designed activation alone.
+        EnableWindow(main, TRUE);
+        Destroy(modal);
+        gReceived.clear();
+        ASSERT_TRUE(ActivateWindowByTitle(system_, base_.c_str()));
+        EXPECT_EQ(gReceived[main], ActivationOf(main));
+        EXPECT_EQ(GetActiveWindow(), main);
+        DestroyAll();
+    }
 }
 
 } // namespace
