@@ -18,16 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string value(reinterpret_cast<const char*>(data), size);
     value = value.substr(0, value.find('\0')); // the resource holds zero-terminated strings
 
+    // The host is judged only beside the program, by its full path.
     VersionInfoModel model;
-    model.AddFile(texts::kHostExecutable,
-                  {{VersionInfoModel::ItalianPath("FileVersion"), value}});
+    const std::string host = HostExecutablePath(model.ownExecutablePath);
+    model.AddFile(host, {{VersionInfoModel::ItalianPath("FileVersion"), value}});
 
     const std::string text = "v." + value;
     const std::int32_t expected = TryStrToInt(text.substr(text.rfind('.') + 1)).value_or(0);
 
-    if (GetFileVersionText(model, texts::kHostExecutable) != text)
+    if (GetFileVersionText(model, host) != text)
         std::abort();
-    if (GetBuildNumber(model, texts::kHostExecutable) != expected)
+    if (GetBuildNumber(model, host) != expected)
         std::abort();
 
     RecordingErrorDialog dialog;

@@ -37,18 +37,28 @@ display_alive() {
 }
 
 start_display() {
-    local n=91
-    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-    # setsid: the server must outlive the test process that happened to start it.
-    setsid Xvfb ":$n" -screen 0 "${PULSELLO_SCREEN:-1920x1080}x24" -nolisten tcp -ac \
-        </dev/null >/dev/null 2>&1 &
-    echo $! >"$state/xvfb.pid"
-    echo "$n" >"$state/display"
-    for _ in $(seq 1 100); do
-        [[ -S /tmp/.X11-unix/X$n ]] && return 0
-        sleep 0.1
+    local n=91 pid attempt
+    for attempt in 1 2 3 4 5; do
+        while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+        # setsid: the server must outlive the test process that happened to start it.
+        setsid Xvfb ":$n" -screen 0 "${PULSELLO_SCREEN:-1920x1080}x24" -nolisten tcp -ac \
+            </dev/null >/dev/null 2>&1 &
+        pid=$!
+        for _ in $(seq 1 100); do
+            # Ours only while our server still runs: another checkout that picked the same
+            # number at the same moment leaves a socket too, and then ours has given up.
+            if [[ -S /tmp/.X11-unix/X$n ]] && sleep 0.2 && kill -0 "$pid" 2>/dev/null; then
+                echo "$pid" >"$state/xvfb.pid"
+                echo "$n" >"$state/display"
+                return 0
+            fi
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null || true
+        n=$((n + 1))
     done
-    echo "wine-env: Xvfb :$n did not start" >&2
+    echo "wine-env: no Xvfb display could be started" >&2
     exit 1
 }
 
