@@ -1,5 +1,6 @@
 #include "host/window_activation.h"
 
+#include "common/ascii.h"
 #include "common/error.h"
 
 #include <cstring>
@@ -9,11 +10,6 @@ namespace pulsello {
 WindowHandle FoundWindow = kNoWindow;
 
 namespace {
-
-// Only 'a'..'z' fold: accented letters above 0x7F must match exactly, whatever the code page.
-unsigned char FoldAscii(unsigned char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 0x20) : c;
-}
 
 // The window that keeps `window` disabled: the enabled window of its application that was
 // active last, looked up from the top of the owner chain as the system does for a click on
@@ -37,10 +33,10 @@ int MatchTitlePrefix(WindowSystem& windows, WindowHandle window, const char* tit
     const std::size_t length = std::strlen(title);
     // The window title's terminator takes part: a shorter title differs at its terminator,
     // which also keeps the scan inside the buffer for search titles longer than it.
+    // Only 'a'..'z' fold: accented letters above 0x7F must match exactly, whatever the code
+    // page.
     for (std::size_t i = 0; i < length; ++i) {
-        const auto wanted = static_cast<unsigned char>(title[i]);
-        const auto found = static_cast<unsigned char>(windowTitle[i]);
-        if (FoldAscii(wanted) != FoldAscii(found))
+        if (AsciiUpper(title[i]) != AsciiUpper(windowTitle[i]))
             return 1;
     }
     FoundWindow = window;

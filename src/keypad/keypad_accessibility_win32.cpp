@@ -30,15 +30,9 @@ KeyArea AreaOf(const RECT& rect) {
 class KeypadAccessibility::KeyNode final : public AccessibleNode {
 public:
     KeyNode(KeypadAccessibility& owner, GlowButton& key, const KeyLayout& row)
-        : owner_(owner), key_(key), row_(row), object_(new AccessibleObject(*this, *owner.ole_)) {}
-    ~KeyNode() {
-        object_->Disconnect();
-        object_->Release();
-    }
-    KeyNode(const KeyNode&) = delete;
-    KeyNode& operator=(const KeyNode&) = delete;
+        : owner_(owner), key_(key), row_(row), object_(*this, *owner.ole_) {}
 
-    AccessibleObject* Object() const { return object_; }
+    AccessibleObject* Object() const { return object_.Get(); }
 
     KeyAccess Describe() const {
         // Both in screen pixels: whether the key lies within the form's client area.
@@ -95,23 +89,16 @@ private:
     KeypadAccessibility& owner_;
     GlowButton& key_;
     const KeyLayout& row_;
-    AccessibleObject* object_;
+    NodeObject object_;
 };
 
 // The keypad window: named, and the parent of every key in the order the eye meets them.
 class KeypadAccessibility::KeypadNode final : public AccessibleNode {
 public:
     explicit KeypadNode(KeypadAccessibility& owner)
-        : owner_(owner), order_(KeysInVisualOrder(KeypadKeys())),
-          object_(new AccessibleObject(*this, *owner.ole_)) {}
-    ~KeypadNode() {
-        object_->Disconnect();
-        object_->Release();
-    }
-    KeypadNode(const KeypadNode&) = delete;
-    KeypadNode& operator=(const KeypadNode&) = delete;
+        : owner_(owner), order_(KeysInVisualOrder(KeypadKeys())), object_(*this, *owner.ole_) {}
 
-    AccessibleObject* Object() const { return object_; }
+    AccessibleObject* Object() const { return object_.Get(); }
 
     std::string AccessibleName() override { return texts::kKeypadAccessibleName; }
     long AccessibleRole() override { return ROLE_SYSTEM_CLIENT; }
@@ -154,7 +141,7 @@ public:
 private:
     KeypadAccessibility& owner_;
     std::vector<std::size_t> order_; // table indexes
-    AccessibleObject* object_;
+    NodeObject object_;
 };
 
 KeypadAccessibility::KeypadAccessibility(const Form& form,
@@ -203,14 +190,6 @@ AccessibleObject* KeypadAccessibility::Object(const Window& window) {
         }
     }
     return nullptr;
-}
-
-IAccessible* KeypadAccessibility::ObjectOf(const Window& window) {
-    AccessibleObject* object = Object(window);
-    if (object != nullptr) {
-        object->AddRef();
-    }
-    return object;
 }
 
 LRESULT KeypadAccessibility::AnswerGetObject(Window& window, WPARAM flags, LPARAM objectId) {

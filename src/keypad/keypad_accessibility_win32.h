@@ -32,10 +32,6 @@ public:
     // anything else is left to the system.
     LRESULT AnswerGetObject(Window& window, WPARAM flags, LPARAM objectId) override;
 
-    // The object of the form or of one of its keys, with a reference for the caller; nullptr
-    // for another window, or when the system's accessibility libraries are missing.
-    IAccessible* ObjectOf(const Window& window);
-
 private:
     class KeypadNode;
     class KeyNode;

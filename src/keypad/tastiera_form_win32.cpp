@@ -132,21 +132,20 @@ void TTastieraForm::FollowContrast() {
         return; // at normal contrast from the start, nothing is touched
     }
     contrast_ = colours;
+    // In the scheme's window colour, flat; else as designed.
     if (colours) {
-        const ContrastLook look = KeyContrastLook(*colours);
         panel1_.SetBodyColours(colours->window, colours->window);
         panel1_.SetCaptionBand(kPanelCaptionVisible, kPanelCaptionHeight, colours->window,
                                colours->window);
-        for (const auto& key : keys_) {
-            key->SetContrast(&look);
-        }
     } else {
         panel1_.SetBodyColours(kPanelColour, kPanelColourTo);
         panel1_.SetCaptionBand(kPanelCaptionVisible, kPanelCaptionHeight, kPanelCaptionColour,
                                kPanelCaptionColourTo);
-        for (const auto& key : keys_) {
-            key->SetContrast(nullptr);
-        }
+    }
+    const std::optional<ContrastLook> look =
+        colours ? std::optional(KeyContrastLook(*colours)) : std::nullopt;
+    for (const auto& key : keys_) {
+        key->SetContrast(look ? &*look : nullptr);
     }
     // Translucency would blend the user's colours with whatever lies behind the keypad.
     SetOpaque(colours.has_value());
@@ -195,26 +194,15 @@ RECT TTastieraForm::KeyBounds(const KeyLayout& row) const {
 void TTastieraForm::DpiChanged(int dpi, const RECT& suggested) {
     const int oldDpi = Dpi();
     ApplyDpi(dpi);
-    // The keys in one batch, so the panel repaints once.
-    HDWP positions = BeginDeferWindowPos(static_cast<int>(keys_.size()));
+    // Every key moves without painting, then the panel repaints once with all of them.
     const auto table = KeypadKeys();
-    for (std::size_t i = 0; i < keys_.size() && positions != nullptr; ++i) {
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
         const RECT bounds = KeyBounds(table[i]);
-        positions = DeferWindowPos(positions, keys_[i]->Handle(), nullptr, bounds.left, bounds.top,
-                                   bounds.right - bounds.left, bounds.bottom - bounds.top,
-                                   SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(keys_[i]->Handle(), nullptr, bounds.left, bounds.top,
+                     bounds.right - bounds.left, bounds.bottom - bounds.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
-    if (positions != nullptr) {
-        EndDeferWindowPos(positions);
-    } else {
-        // The batch could not be made: the keys move one by one instead.
-        for (std::size_t i = 0; i < keys_.size(); ++i) {
-            const RECT bounds = KeyBounds(table[i]);
-            SetWindowPos(keys_[i]->Handle(), nullptr, bounds.left, bounds.top,
-                         bounds.right - bounds.left, bounds.bottom - bounds.top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
+    RedrawWindow(panel1_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     behaviour_->DpiChanged(oldDpi, dpi);
     Form::DpiChanged(dpi, suggested);
 }

@@ -280,28 +280,24 @@ HRESULT AccessibleObject::accHitTest(long left, long top, VARIANT* child) {
 
 // Properties the keys do not have.
 
-HRESULT AccessibleObject::get_accValue(VARIANT child, BSTR* value) {
-    if (value == nullptr) {
+HRESULT AccessibleObject::NoText(const VARIANT& child, BSTR* out) {
+    if (out == nullptr) {
         return E_POINTER;
     }
-    *value = nullptr;
+    *out = nullptr;
     return Answer(child, [](AccessibleNode&) { return DISP_E_MEMBERNOTFOUND; });
+}
+
+HRESULT AccessibleObject::get_accValue(VARIANT child, BSTR* value) {
+    return NoText(child, value);
 }
 
 HRESULT AccessibleObject::get_accDescription(VARIANT child, BSTR* description) {
-    if (description == nullptr) {
-        return E_POINTER;
-    }
-    *description = nullptr;
-    return Answer(child, [](AccessibleNode&) { return DISP_E_MEMBERNOTFOUND; });
+    return NoText(child, description);
 }
 
 HRESULT AccessibleObject::get_accHelp(VARIANT child, BSTR* help) {
-    if (help == nullptr) {
-        return E_POINTER;
-    }
-    *help = nullptr;
-    return Answer(child, [](AccessibleNode&) { return DISP_E_MEMBERNOTFOUND; });
+    return NoText(child, help);
 }
 
 HRESULT AccessibleObject::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
@@ -314,11 +310,7 @@ HRESULT AccessibleObject::get_accHelpTopic(BSTR* file, VARIANT child, long* topi
 }
 
 HRESULT AccessibleObject::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
-    if (shortcut == nullptr) {
-        return E_POINTER;
-    }
-    *shortcut = nullptr;
-    return Answer(child, [](AccessibleNode&) { return DISP_E_MEMBERNOTFOUND; });
+    return NoText(child, shortcut);
 }
 
 HRESULT AccessibleObject::get_accFocus(VARIANT* focus) {

@@ -91,6 +91,9 @@ public:
 private:
     ~AccessibleObject() = default;
 
+    // The answer to a text property the nodes do not have, after the checks every call shares.
+    HRESULT NoText(const VARIANT& child, BSTR* out);
+
     // The object a child id names: this one for CHILDID_SELF, a child's own object for its
     // 1-based id, nullptr for anything else.
     AccessibleObject* Target(const VARIANT& child);
@@ -101,6 +104,25 @@ private:
     std::atomic<ULONG> references_{1};
     AccessibleNode* node_;
     const OleAccess& ole_;
+};
+
+// A node's own object, made with the node and disconnected when it goes: clients that still hold
+// the object then get RPC_E_DISCONNECTED instead of reaching a node that is gone.
+class NodeObject {
+public:
+    NodeObject(AccessibleNode& node, const OleAccess& ole)
+        : object_(new AccessibleObject(node, ole)) {}
+    ~NodeObject() {
+        object_->Disconnect();
+        object_->Release();
+    }
+    NodeObject(const NodeObject&) = delete;
+    NodeObject& operator=(const NodeObject&) = delete;
+
+    AccessibleObject* Get() const { return object_; }
+
+private:
+    AccessibleObject* object_;
 };
 
 } // namespace pulsello

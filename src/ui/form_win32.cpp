@@ -65,17 +65,20 @@ void Form::Create() {
     CreateParams(params);
     // The design fixes the client area; the frame around it is whatever the final style
     // gives, so the outer size is worked out only after the hook has had its say.
-    RECT outer{0, 0, Scale(designClientWidth_), Scale(designClientHeight_)};
-    AdjustWindowRectEx(&outer, params.style, FALSE, params.exStyle);
-    params.width = outer.right - outer.left;
-    params.height = outer.bottom - outer.top;
+    const auto outerSize = [&] {
+        RECT outer{0, 0, Scale(designClientWidth_), Scale(designClientHeight_)};
+        AdjustWindowRectEx(&outer, params.style, FALSE, params.exStyle);
+        return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+    };
+    const SIZE designed = outerSize();
+    params.width = designed.cx;
+    params.height = designed.cy;
     CreateHandle(params);
     if (const int dpi = WindowDpi(Handle()); dpi != Dpi()) {
         // The design position lies on a monitor of another DPI.
         ApplyDpi(dpi);
-        outer = RECT{0, 0, Scale(designClientWidth_), Scale(designClientHeight_)};
-        AdjustWindowRectEx(&outer, params.style, FALSE, params.exStyle);
-        SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+        const SIZE there = outerSize();
+        SetWindowPos(Handle(), nullptr, 0, 0, there.cx, there.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (alphaBlend_) {

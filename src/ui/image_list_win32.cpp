@@ -1,6 +1,7 @@
 #include "ui/image_list_win32.h"
 
 #include "common/error.h"
+#include "common/scale.h"
 
 namespace pulsello {
 
@@ -12,10 +13,10 @@ void ImageList::AddResource(HMODULE module, const char* resourceName) {
     // as the program: settle on the program for both.
     Entry entry;
     entry.module = module != nullptr ? module : GetModuleHandleA(nullptr);
-    for (std::size_t i = 0; i < kImageScales.size(); ++i) {
+    for (std::size_t i = 0; i < kImageDpis.size(); ++i) {
         Picture& picture = entry.pictures[i];
-        picture.width = (width_ * kImageScales[i] + 50) / 100;
-        picture.height = (height_ * kImageScales[i] + 50) / 100;
+        picture.width = Scale(width_, kImageDpis[i]);
+        picture.height = Scale(height_, kImageDpis[i]);
         picture.resourceName = resourceName + std::to_string(picture.width);
         // The images are built into the executable: one that is missing is a broken build,
         // which must not start as a keypad with blank keys at some scale.

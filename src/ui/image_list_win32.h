@@ -13,8 +13,8 @@
 
 namespace pulsello {
 
-// The scales, in percent of 96 DPI and in ascending order, that every picture comes in.
-inline constexpr std::array<int, 4> kImageScales = {100, 125, 150, 200};
+// The DPIs, in ascending order, that every picture is drawn for: 100, 125, 150 and 200 %.
+inline constexpr std::array<int, 4> kImageDpis = {96, 120, 144, 192};
 
 class ImageList : public Component {
 public:
@@ -46,7 +46,7 @@ private:
     };
     struct Entry {
         HMODULE module = nullptr;
-        std::array<Picture, kImageScales.size()> pictures;
+        std::array<Picture, kImageDpis.size()> pictures;
     };
 
     static const Picture& PictureFor(const Entry& entry, int width, int height);

@@ -62,7 +62,6 @@ public:
     // Given by whoever makes a top-level window; a child window takes its parent's when it is
     // created. A window without one shows its errors in a box of its own (ShowErrorBox).
     void SetErrorReporter(ErrorReporter* errors) { errors_ = errors; }
-    ErrorReporter* Errors() const { return errors_; }
     bool HandleAllocated() const { return handle_ != nullptr; }
 
     // The object behind a window of ours; nullptr for any other window.

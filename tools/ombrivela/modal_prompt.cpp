@@ -1,5 +1,7 @@
 #include "modal_prompt.h"
 
+#include "field_text.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +12,6 @@ constexpr int kEditId = 100;
 constexpr WORD kButtonAtom = 0x0080;
 constexpr WORD kEditAtom = 0x0081;
 constexpr WORD kStaticAtom = 0x0082;
-constexpr UINT kCodePage1252 = 1252;
 
 // A dialog template in memory, so that the prompt needs no resource of its own: the stand-in
 // host is built once per version resource, one variant with none at all.
@@ -66,17 +67,6 @@ private:
     std::size_t countAt_ = 0;
 };
 
-std::string To1252(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(kCodePage1252, 0, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0, "?", nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(kCodePage1252, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        size, "?", nullptr);
-    return bytes;
-}
-
 } // namespace
 
 void ModalPrompt::Open(HWND owner, HWND mainWindow, std::function<void()> changed) {
@@ -130,12 +120,7 @@ std::string ModalPrompt::ReportLines() const {
 }
 
 std::string ModalPrompt::CurrentText() const {
-    HWND edit = GetDlgItem(window_.Get(), kEditId);
-    const int length = GetWindowTextLengthW(edit);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(edit, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied));
-    return To1252(text);
+    return To1252(WindowText(GetDlgItem(window_.Get(), kEditId)));
 }
 
 void ModalPrompt::Close(const char* end) {

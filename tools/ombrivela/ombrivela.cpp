@@ -12,14 +12,16 @@
 
 #include "common/handles_win32.h"
 #include "key_log_clock.h"
+#include "field_text.h"
 #include "modal_prompt.h"
 
 namespace {
 
+using ombrivela::To1252;
+using ombrivela::WindowText;
 using pulsello::KeyLogMicroseconds;
 
 constexpr wchar_t kWindowClass[] = L"OmbrivelaHostWindow";
-constexpr UINT kCodePage1252 = 1252;
 
 struct Field {
     const char* key; // name in the report and the key log
@@ -58,25 +60,6 @@ using pulsello::UniqueFont;
 UniqueFont gTextFont;
 UniqueFont gHeaderFont;
 UniqueFileHandle gKeylog;
-
-std::string To1252(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(kCodePage1252, 0, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0, "?", nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(kCodePage1252, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        size, "?", nullptr);
-    return bytes;
-}
-
-std::wstring WindowText(HWND window) {
-    const int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
-}
 
 void WriteAll(HANDLE file, const std::string& bytes) {
     const char* data = bytes.data();
